@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/module1.h"
+
+namespace engine {
+
+enum class KeyOutcome { Recorded, SteppedBack, Ignored, Okay, End, Invalid };
+
+// Classifies one key typed into the name box and keeps the letter log:
+// letters and the space are recorded in upper case, Backspace steps back
+// one slot (the slot keeps its letter), and a letter or space that finds
+// the log full is ignored rather than recorded.
+KeyOutcome filterKey(Module1 &state, std::int16_t keyCode) noexcept;
+
+// The key code a character of the name box stands for: ASCII keeps its
+// code, anything else gets a code above 127, which the filter ignores.
+constexpr std::int16_t keyCodeOf(char16_t c) noexcept
+{
+    return c <= 0x7FFF ? static_cast<std::int16_t>(c) : std::int16_t{0x7FFF};
+}
+
+} // namespace engine

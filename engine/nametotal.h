@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/module1.h"
+
+namespace engine {
+
+// The value of a logged letter or space; nothing for any other text.
+std::optional<std::int16_t> letterValueOf(char slot) noexcept;
+
+// Gives each of the name's logged positions its letter value. Positions
+// from 250 on have no slot and are passed over.
+void valueLetters(Module1 &state) noexcept;
+
+// nameTotal := the sum of the letter values of the first min(L, 250)
+// positions, L being the length of enteredName.
+void sumLetterValues(Module1 &state) noexcept;
+
+enum class OkayResult { Computed, EmptyName, InvalidName };
+
+// The whole computation behind Okay. The letters are taken from the text
+// itself, run through the key filter again, so that the number belongs to
+// the name as shown even after edits that delivered no key (Delete, caret
+// moves, paste, drag and drop, input methods) or a Backspace that left its
+// letter behind in the log. A text holding a character the key filter
+// refuses is an invalid name; an empty text is an empty name. Only a
+// computed name touches letterValue, nameTotal and personalityNo.
+OkayResult okayComputation(Module1 &state, std::u16string_view text);
+
+} // namespace engine

@@ -1,0 +1,224 @@
+#include "windows/controls.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace forms {
+
+namespace {
+
+QString withoutAccessKey(QString caption)
+{
+    caption.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return caption;
+}
+
+class AccessibleButtonLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleButtonLabel(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Button)
+    {
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString &actionName) override
+    {
+        auto *label = static_cast<ButtonLabel *>(widget());
+        if (actionName == pressAction() && label->onClick)
+            label->onClick();
+    }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("forms::ButtonLabel") && object->isWidgetType())
+        return new AccessibleButtonLabel(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+QList<std::int16_t> keyCodes(const QKeyEvent &event)
+{
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return {13};
+    case Qt::Key_Backspace:
+        return {8};
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return {9};
+    case Qt::Key_Escape:
+        return {27};
+    default:
+        break;
+    }
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier))
+        return {};
+    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return {std::int16_t(key - Qt::Key_A + 1)};
+    // Keys beyond the character range (cursor, editing and function keys)
+    // give no character, whatever text the platform attaches to them.
+    if (key >= Qt::Key_Escape && key != Qt::Key_unknown)
+        return {};
+
+    QList<std::int16_t> codes;
+    for (const QChar c : event.text())
+        codes.append(c.unicode() <= 0x7FFF ? std::int16_t(c.unicode()) : std::int16_t(0x7FFF));
+    return codes;
+}
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setMouseTracking(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    setText(caption);
+    setAccessibleName(withoutAccessKey(caption));
+}
+
+void Label::setForeColor(OleColor color)
+{
+    m_foreColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, toQColor(color));
+    setPalette(p);
+}
+
+void Label::setBackColor(OleColor color)
+{
+    m_backColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(color));
+    setPalette(p);
+}
+
+void Label::setOpaque(bool opaque) { setAutoFillBackground(opaque); }
+
+void Label::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (onMouseMove)
+        onMouseMove();
+}
+
+void Label::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click && onClick)
+        onClick();
+}
+
+void registerAccessibility() { QAccessible::installFactory(accessibleFactory); }
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    setFrame(false);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+bool TextBox::event(QEvent *event)
+{
+    // Tab would move the focus before keyPressEvent sees it; the box is the
+    // only control that takes the focus, so it stays here as a key code.
+    if (event->type() == QEvent::KeyPress) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab) {
+            keyPressEvent(keyEvent);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    for (std::int16_t code : keyCodes(*event)) {
+        if (!onKeyPress)
+            break;
+        onKeyPress(code);
+        if (!isVisible())
+            return; // the handler closed the window; its box takes nothing more
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+Shape::Shape(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::setShape(int kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    update();
+}
+
+void Shape::setBackColor(OleColor color)
+{
+    if (color == m_backColor)
+        return;
+    m_backColor = color;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_kind == 1 || m_kind == 3 || m_kind == 5) {
+        const qreal side = std::min(box.width(), box.height());
+        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(toQColor(m_backColor));
+    const qreal radius = std::min(box.width(), box.height()) / 6;
+    switch (m_kind) {
+    case 2:
+    case 3:
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawEllipse(box);
+        break;
+    case 4:
+    case 5:
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawRoundedRect(box, radius, radius);
+        break;
+    default:
+        painter.drawRect(box);
+    }
+}
+
+Image::Image(QWidget *parent) : QLabel(parent) { setScaledContents(true); }
+
+void Image::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void Image::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+
+} // namespace forms

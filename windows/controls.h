@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "windows/toolkit.h"
+
+class QKeyEvent;
+
+namespace forms {
+
+// The key codes a key press stands for: the character's code for ASCII
+// (Enter 13, Backspace 8, Tab 9, Escape 27, Ctrl with a letter 1 to 26),
+// a code above 127 for any other character, nothing for keys that give no
+// character (arrows, Home, End, Delete, function keys) or for Alt chords.
+QList<std::int16_t> keyCodes(const QKeyEvent &event);
+
+// A label as the forms toolkit has it: a caption in which "&" marks the
+// access key, a stored text colour, opaque or transparent, and Click and
+// MouseMove events. Mouse moves stop here, as they would on a toolkit
+// label, so the window's own MouseMove only sees its bare area.
+class Label : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit Label(QWidget *parent);
+
+    void setCaption(const QString &caption);
+    QString caption() const { return m_caption; }
+    void setForeColor(OleColor color);
+    OleColor foreColor() const { return m_foreColor; }
+    void setBackColor(OleColor color);
+    OleColor backColor() const { return m_backColor; }
+    void setOpaque(bool opaque);
+
+    std::function<void()> onClick;
+    std::function<void()> onMouseMove;
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_caption;
+    OleColor m_foreColor = 0;
+    OleColor m_backColor = 0;
+    bool m_pressed = false;
+};
+
+// A label that serves as a button: assistive technology sees a button
+// with the caption as its name and a press action.
+class ButtonLabel : public Label {
+    Q_OBJECT
+
+public:
+    using Label::Label;
+};
+
+// Makes ButtonLabel known to assistive technology as a button.
+void registerAccessibility();
+
+// The single-line entry box. Its KeyPress runs before the box takes the
+// character; the box then takes every character as typed.
+class TextBox : public QLineEdit {
+public:
+    explicit TextBox(QWidget *parent);
+
+    std::function<void(std::int16_t &keyCode)> onKeyPress;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The background shape: kinds 0 rectangle, 1 square, 2 oval, 3 circle,
+// 4 rounded rectangle and 5 rounded square, filled with its back colour.
+// It takes no mouse events.
+class Shape : public QWidget {
+public:
+    explicit Shape(QWidget *parent);
+
+    void setShape(int kind);
+    int shape() const { return m_kind; }
+    void setBackColor(OleColor color);
+    OleColor backColor() const { return m_backColor; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_kind = 0;
+    OleColor m_backColor = 0;
+};
+
+// A picture stretched to its size. It keeps its clicks to itself.
+class Image : public QLabel {
+public:
+    explicit Image(QWidget *parent);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+} // namespace forms

@@ -1,0 +1,174 @@
+#include "windows/form.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "windows/controls.h"
+#include "windows/program.h"
+#include "windows/x11.h"
+
+namespace forms {
+
+namespace {
+
+// The drawn border of a window without a title bar, outside its client area.
+constexpr int borderWidth = 1;
+const QColor borderColor(0x00, 0x00, 0x00);
+
+// The window's own area: its clicks and mouse moves are the window's events.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget *parent, std::function<void()> onClick, std::function<void()> onMove)
+        : QWidget(parent), m_onClick(std::move(onClick)), m_onMove(std::move(onMove))
+    {
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent *) override { m_onMove(); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton;
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton &&
+            rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+    std::function<void()> m_onMove;
+    bool m_pressed = false;
+};
+
+} // namespace
+
+Form::Form(Program &program, const FormDesign &design)
+    : QWidget(nullptr,
+              design.titleBar ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              : Qt::Window | Qt::FramelessWindowHint),
+      m_program(program), m_backColor(design.backColor)
+{
+    // The program itself decides when to end: when no window is loaded.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    m_client = new ClientArea(
+        this, handler([this] { Form_Click(); }), handler([this] { Form_MouseMove(); }));
+    QPalette clientPalette = m_client->palette();
+    clientPalette.setColor(QPalette::Window, toQColor(design.backColor));
+    m_client->setPalette(clientPalette);
+
+    const int border = design.titleBar ? 0 : borderWidth;
+    m_client->setGeometry(border, border, twips(design.width), twips(design.height));
+    setFixedSize(twips(design.width) + 2 * border, twips(design.height) + 2 * border);
+    QPalette framePalette = palette();
+    framePalette.setColor(QPalette::Window, borderColor);
+    setPalette(framePalette);
+    setAutoFillBackground(true);
+
+    if (design.icon)
+        setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+}
+
+void Form::setMousePointer(int pointer)
+{
+    if (pointer == m_mousePointer)
+        return;
+    m_mousePointer = pointer;
+    m_client->setCursor(pointer == 3 ? Qt::IBeamCursor : Qt::ArrowCursor);
+}
+
+void Form::addTimer(QTimer &timer, int intervalMs, std::function<void()> body)
+{
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(intervalMs);
+    QObject::connect(&timer, &QTimer::timeout, this, handler(std::move(body)));
+    m_timers.append(&timer);
+}
+
+std::function<void()> Form::handler(std::function<void()> body)
+{
+    return [this, body = std::move(body)] {
+        if (live())
+            body();
+    };
+}
+
+bool Form::live() const { return !m_unloaded && !m_program.ended(); }
+
+void Form::loadForm()
+{
+    for (QTimer *timer : std::as_const(m_timers))
+        timer->start();
+    Form_Load();
+}
+
+void Form::showForm()
+{
+    if (!live())
+        return;
+    if (!isVisible()) {
+        centreOnScreen();
+        winId(); // the native window must exist for its taskbar hint
+        keepOutOfTaskbar(*this);
+        show();
+    }
+    activateWindow();
+    raise();
+    if (QWidget *target = focusTarget())
+        target->setFocus(Qt::ActiveWindowFocusReason);
+    Form_Activate();
+}
+
+void Form::unloadForm()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    for (QTimer *timer : std::as_const(m_timers))
+        timer->stop();
+    hide();
+    // The handler that unloads goes on to its end, and may still use the
+    // window's members, so it is destroyed only back in the event loop.
+    deleteLater();
+    m_program.formUnloaded();
+}
+
+void Form::centreOnScreen()
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    for (std::int16_t code : keyCodes(*event)) {
+        if (!live())
+            break;
+        Form_KeyPress(code);
+    }
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    // Only the system closes a window this way (Alt+F4, the window
+    // manager); the program's own unload hides it. Either way the user
+    // asked to leave, so the program ends as Exit ends it.
+    event->ignore();
+    if (!m_unloaded)
+        m_program.end();
+}
+
+} // namespace forms

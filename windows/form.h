@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "windows/toolkit.h"
+
+namespace forms {
+
+class Program;
+
+// Window properties that differ between the windows; sizes are client-area
+// sizes in twips.
+struct FormDesign {
+    int width = 0;
+    int height = 0;
+    OleColor backColor = 0;
+    bool titleBar = false;
+    bool icon = false;
+};
+
+// One window of the program. The controls live on client(); a window
+// without a title bar draws the toolkit's fixed single border around it.
+// Handlers reach the program through program(), and run only while the
+// window is loaded and the program has not ended.
+class Form : public QWidget {
+public:
+    Form(Program &program, const FormDesign &design);
+
+    QWidget *client() const { return m_client; }
+    Program &program() const { return m_program; }
+    OleColor backColor() const { return m_backColor; }
+
+    // 0 default arrow, 3 I-beam, 99 the window's custom pointer.
+    void setMousePointer(int pointer);
+    int mousePointer() const { return m_mousePointer; }
+
+    // Lifecycle steps, driven by FormSlot.
+    void loadForm();
+    void showForm();
+    void unloadForm();
+    bool isUnloaded() const { return m_unloaded; }
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_KeyPress(std::int16_t &keyCode) { (void)keyCode; }
+    virtual void Form_Click() {}
+    virtual void Form_MouseMove() {}
+
+protected:
+    // A timer of this window: precise, so seven 250 ms ticks take 1.75 s;
+    // it starts with the load and stops at once with the unload.
+    void addTimer(QTimer &timer, int intervalMs, std::function<void()> handler);
+    // Wraps a handler so that it runs only while this window is live.
+    std::function<void()> handler(std::function<void()> body);
+    // The control that an access key moves the focus to.
+    virtual QWidget *focusTarget() { return m_client; }
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool live() const;
+    void centreOnScreen();
+
+    Program &m_program;
+    QWidget *m_client;
+    OleColor m_backColor;
+    int m_mousePointer = 0;
+    bool m_unloaded = false;
+    QList<QTimer *> m_timers;
+};
+
+} // namespace forms

@@ -1,0 +1,142 @@
+#include "windows/form1.h"
+
+#include "engine/keyfilter.h"
+#include "engine/nametotal.h"
+#include "windows/frmabout.h"
+#include "windows/frmillegal.h"
+#include "windows/frminterpreting.h"
+#include "windows/program.h"
+
+using namespace forms;
+
+namespace {
+
+constexpr OleColor navy = 0x00400000;
+constexpr OleColor cyan = 0x00FFFF00;
+constexpr OleColor teal = 0x00C0C000;
+
+constexpr FormDesign design{7815, 3420, navy, /*titleBar=*/false, /*icon=*/true};
+
+} // namespace
+
+Form1::Form1(Program &program)
+    : Form(program, design), Shape1(client()), Label1(client()), Label2(client()),
+      lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
+{
+    setFont(forms::font("Garamond", 15.75, true));
+    setMousePointer(3);
+
+    Shape1.setGeometry(twipsRect(0, 0, 7815, 3495));
+    Shape1.setShape(0);
+    Shape1.setBackColor(navy);
+
+    Label1.setGeometry(twipsRect(1080, 480, 6135, 495));
+    Label1.setCaption(QStringLiteral("VANTREL  DEDADAVEVE"));
+    Label1.setForeColor(COLOR_GRAYTEXT);
+    Label1.setFont(forms::font("Verdana", 20.25, true));
+
+    Label2.setGeometry(twipsRect(480, 1560, 2775, 615));
+    Label2.setCaption(QStringLiteral("Please Enter Full Name at your Birth :"));
+    Label2.setForeColor(cyan);
+    Label2.setFont(forms::font("Garamond", 12, true));
+
+    lblOkay.setGeometry(twipsRect(1680, 2520, 735, 375));
+    lblOkay.setCaption(QStringLiteral("&Okay"));
+    lblOkay.setForeColor(cyan);
+
+    Label3.setGeometry(twipsRect(3600, 2520, 855, 375));
+    Label3.setCaption(QStringLiteral("&About"));
+    Label3.setForeColor(cyan);
+
+    Label4.setGeometry(twipsRect(5520, 2520, 735, 375));
+    Label4.setCaption(QStringLiteral("&Exit"));
+    Label4.setForeColor(cyan);
+
+    Text1.setGeometry(twipsRect(3480, 1560, 4095, 375));
+    Text1.setFont(forms::font("Lucida Console", 12, true, true));
+    QPalette textPalette = Text1.palette();
+    textPalette.setColor(QPalette::Text, toQColor(teal));
+    textPalette.setColor(QPalette::Base, toQColor(navy));
+    textPalette.setColor(QPalette::Highlight, toQColor(teal));
+    textPalette.setColor(QPalette::HighlightedText, toQColor(navy));
+    Text1.setPalette(textPalette);
+    Text1.setAccessibleName(Label2.caption());
+
+    for (ButtonLabel *button : {&lblOkay, &Label3, &Label4}) {
+        button->setBuddy(&Text1); // an access key only moves the focus to the box
+        button->onMouseMove = handler([this] { Label_MouseMove(); });
+    }
+    lblOkay.onClick = handler([this] { lblOkay_Click(); });
+    Label3.onClick = handler([this] { Label3_Click(); });
+    Label4.onClick = handler([this] { Label4_Click(); });
+    Text1.onKeyPress = [this](std::int16_t &KeyAscii) {
+        if (!isUnloaded() && !this->program().ended())
+            Text1_KeyPress(KeyAscii);
+    };
+
+    addTimer(Timer3, 100, [this] { Timer3_Timer(); });
+    addTimer(Timer2, 100, [this] { Timer2_Timer(); });
+    addTimer(Timer1, 1000, [this] { Timer1_Timer(); });
+}
+
+void Form1::Form_Load() { engine::reset(program().state()); }
+
+void Form1::Form_MouseMove() { setMousePointer(3); }
+
+void Form1::Label_MouseMove() { setMousePointer(0); }
+
+void Form1::Text1_KeyPress(std::int16_t &KeyAscii)
+{
+    switch (engine::filterKey(program().state(), KeyAscii)) {
+    case engine::KeyOutcome::Okay:
+        lblOkay_Click();
+        break;
+    case engine::KeyOutcome::End:
+        program().end();
+        break;
+    case engine::KeyOutcome::Invalid:
+        // The notice comes up before this window goes, unlike every other move.
+        program().illegal.show();
+        program().form1.unload();
+        break;
+    case engine::KeyOutcome::Recorded:
+    case engine::KeyOutcome::SteppedBack:
+    case engine::KeyOutcome::Ignored:
+        break;
+    }
+}
+
+void Form1::lblOkay_Click()
+{
+    const engine::OkayResult result =
+        engine::okayComputation(program().state(), Text1.text().toStdU16String());
+    program().form1.unload();
+    if (result == engine::OkayResult::Computed)
+        program().interpreting.show();
+    else
+        program().illegal.show();
+}
+
+void Form1::Label3_Click()
+{
+    program().form1.unload();
+    program().about.show();
+}
+
+void Form1::Label4_Click() { program().end(); }
+
+void Form1::Timer1_Timer()
+{
+    // Compares the stored value: the design colour is neither reference,
+    // so the first tick always sets the active-caption colour.
+    Label1.setForeColor(Label1.foreColor() == COLOR_ACTIVECAPTION ? COLOR_DESKTOP
+                                                                   : COLOR_ACTIVECAPTION);
+}
+
+void Form1::Timer2_Timer()
+{
+    Shape1.setShape(drawIndex(program().random(), 5));
+    Shape1.setBackColor(paletteColor(drawIndex(program().random(), 5)));
+}
+
+void Form1::Timer3_Timer() { lblOkay.setForeColor(paletteColor(drawIndex(program().random(), 10))); }

@@ -1,0 +1,81 @@
+#include "windows/form2.h"
+
+#include "windows/form1.h"
+#include "windows/program.h"
+
+using namespace forms;
+
+namespace {
+
+constexpr OleColor navy = 0x00400000;
+constexpr OleColor cyan = 0x00FFFF00;
+constexpr OleColor white = 0x00FFFFFF;
+
+constexpr FormDesign design{8460, 6240, navy, /*titleBar=*/true, /*icon=*/true};
+
+void opaque(Label &label, OleColor foreColor)
+{
+    label.setForeColor(foreColor);
+    label.setBackColor(navy);
+    label.setOpaque(true);
+}
+
+} // namespace
+
+Form2::Form2(Program &program)
+    : Form(program, design), Label2(client()), Label1(client()), Label3(client()), Label4(client())
+{
+    setWindowTitle(QStringLiteral("INTERPRETATION RESULT - "));
+
+    Label2.setGeometry(twipsRect(2760, 480, 3615, 495));
+    opaque(Label2, cyan);
+    Label2.setFont(forms::font("Garamond", 14.25, true));
+
+    Label1.setGeometry(twipsRect(840, 1200, 6975, 4095));
+    opaque(Label1, white);
+    Label1.setFont(forms::font("Garamond", 12, false));
+
+    Label3.setGeometry(twipsRect(3000, 5520, 975, 495));
+    Label3.setCaption(QStringLiteral("&Again"));
+    opaque(Label3, cyan);
+    Label3.setFont(forms::font("Garamond", 15.75, true));
+
+    Label4.setGeometry(twipsRect(4800, 5520, 735, 495));
+    Label4.setCaption(QStringLiteral("E&xit"));
+    opaque(Label4, cyan);
+    Label4.setFont(forms::font("Garamond", 15.75, true));
+
+    for (ButtonLabel *button : {&Label3, &Label4})
+        button->setBuddy(client());
+    Label3.onClick = handler([this] { Label3_Click(); });
+    Label4.onClick = handler([this] { Label4_Click(); });
+
+    addTimer(Timer1, 100, [this] { Timer1_Timer(); });
+}
+
+void Form2::Form_Load()
+{
+    setWindowTitle(QStringLiteral("INTERPRETATION RESULT - '") +
+                   QString::fromStdU16String(program().state().enteredName) +
+                   QStringLiteral("'"));
+}
+
+void Form2::Form_KeyPress(std::int16_t &KeyAscii)
+{
+    if (KeyAscii == 13)
+        again();
+}
+
+void Form2::Label3_Click() { again(); }
+
+void Form2::Label4_Click() { program().end(); }
+
+void Form2::again()
+{
+    program().form2.unload();
+    program().form1.show();
+    // Form1's Load leaves the number alone; it must be 0 before the next name.
+    program().state().personalityNo = 0;
+}
+
+void Form2::Timer1_Timer() { Label3.setForeColor(paletteColor(drawIndex(program().random(), 10))); }

@@ -1,0 +1,93 @@
+#include "windows/frmabout.h"
+
+#include <QPixmap>
+#include <QUrl>
+
+#include "windows/form1.h"
+#include "windows/program.h"
+
+using namespace forms;
+
+namespace {
+
+constexpr OleColor navy = 0x00400000;
+constexpr OleColor white = 0x00FFFFFF;
+
+constexpr FormDesign design{6060, 3630, navy, /*titleBar=*/false, /*icon=*/true};
+
+const char *const aboutLines[] = {
+    "Vantrel Dedadaveve", "Version: 2.0", "Created: January 2004", "Author: Perrow", "Freeware", "",
+    "For more freewares visit:", "",
+};
+
+void whiteOnNavy(Label &label)
+{
+    label.setForeColor(white);
+    label.setBackColor(navy);
+    label.setOpaque(true);
+}
+
+} // namespace
+
+QString webPageAddress() { return QStringLiteral(VANTREL_WEB_PAGE); }
+
+frmAbout::frmAbout(Program &program)
+    : Form(program, design), lblAbout(client()), Label1(client()), Image1(client()),
+      lblWebLink(client())
+{
+    lblWebLink.setGeometry(twipsRect(1080, 2640, 4335, 255));
+    lblWebLink.setCaption(QUrl(webPageAddress()).host());
+    whiteOnNavy(lblWebLink);
+    lblWebLink.setFont(forms::font("MS Sans Serif", 8.25, true));
+    lblWebLink.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblWebLink.setCursor(Qt::PointingHandCursor);
+    lblWebLink.onClick = handler([this] { lblWebLink_Click(); });
+
+    Image1.setGeometry(twipsRect(840, 600, 840, 840));
+    Image1.setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+
+    Label1.setGeometry(twipsRect(3360, 3240, 2655, 375));
+    Label1.setCaption(QStringLiteral("Press any key to Continue..."));
+    whiteOnNavy(Label1);
+    Label1.setFont(forms::font("MS Sans Serif", 9.75, false));
+    Label1.onClick = handler([this] { Label1_Click(); });
+
+    lblAbout.setGeometry(twipsRect(720, 600, 4935, 1935));
+    lblAbout.setCaption(QStringLiteral("Runtime Info"));
+    whiteOnNavy(lblAbout);
+    lblAbout.setFont(forms::font("Garamond", 12, true));
+    lblAbout.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblAbout.onClick = handler([this] { lblAbout_Click(); });
+}
+
+void frmAbout::Form_Activate()
+{
+    QString text;
+    for (const char *line : aboutLines)
+        text += QLatin1String(line) + QLatin1Char('\n');
+    lblAbout.setCaption(text);
+}
+
+void frmAbout::Form_Click() { closeAbout(); }
+
+void frmAbout::Form_KeyPress(std::int16_t &) { closeAbout(); }
+
+void frmAbout::Label1_Click() { closeAbout(); }
+
+void frmAbout::lblAbout_Click() { closeAbout(); }
+
+void frmAbout::lblWebLink_Click()
+{
+    // Only a web address goes to the desktop's opener; the result is not
+    // shown, and the window stays as it was.
+    const QUrl url(webPageAddress(), QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == QLatin1String("https") ||
+                          url.scheme() == QLatin1String("http")))
+        program().openUrl(url);
+}
+
+void frmAbout::closeAbout()
+{
+    program().about.unload();
+    program().form1.show();
+}

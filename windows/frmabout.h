@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "windows/controls.h"
+#include "windows/form.h"
+
+// The address behind the About window's link, a build setting.
+QString webPageAddress();
+
+// Names the program and its maker; any key or click but on the icon
+// leads back to a fresh Form1.
+class frmAbout : public forms::Form {
+public:
+    explicit frmAbout(forms::Program &program);
+
+    void Form_Activate() override;
+    void Form_Click() override;
+    void Form_KeyPress(std::int16_t &KeyAscii) override;
+    void Label1_Click();
+    void lblAbout_Click();
+    void lblWebLink_Click();
+
+    // Back to front, as they are stacked.
+    forms::Label lblAbout;
+    forms::Label Label1;
+    forms::Image Image1;
+    forms::ButtonLabel lblWebLink;
+
+private:
+    void closeAbout();
+};

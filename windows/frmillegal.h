@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QTimer>
+#include <cstdint>
+
+#include "windows/controls.h"
+#include "windows/form.h"
+
+// The notice for a name that cannot be used; Okay leads back to a fresh Form1.
+class frmillegal : public forms::Form {
+public:
+    explicit frmillegal(forms::Program &program);
+
+    void Form_KeyPress(std::int16_t &KeyAscii) override;
+    void Label2_Click();
+    void Timer1_Timer();
+
+    forms::Label Label1;
+    forms::ButtonLabel Label2;
+    QTimer Timer1;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QTimer>
+#include <cstdint>
+
+#include "windows/controls.h"
+#include "windows/form.h"
+
+// The pause between Okay and the result: seven ticks of 250 ms.
+class frminterpreting : public forms::Form {
+public:
+    explicit frminterpreting(forms::Program &program);
+
+    void Form_Load() override;
+    void Timer2_Timer();
+    void Timer3_Timer();
+
+    std::int16_t tickCount = 0;
+    forms::Label Label1;
+    QTimer Timer2;
+    QTimer Timer3;
+};

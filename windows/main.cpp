@@ -1,0 +1,3 @@
+#include "windows/startup.h"
+
+int main(int argc, char **argv) { return vantrelMain(argc, argv); }

@@ -1,0 +1,61 @@
+#include "windows/program.h"
+
+#include <QMetaObject>
+
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frmabout.h"
+#include "windows/frmillegal.h"
+#include "windows/frminterpreting.h"
+
+namespace forms {
+
+Program::Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
+                 std::function<void()> onEnd)
+    : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd))
+{
+}
+
+Program::~Program()
+{
+    m_ended = true;
+    unloadAll();
+}
+
+int Program::loadedCount() const
+{
+    return int(form1.isLoaded()) + int(interpreting.isLoaded()) + int(form2.isLoaded()) +
+           int(illegal.isLoaded()) + int(about.isLoaded());
+}
+
+void Program::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    unloadAll();
+    if (m_onEnd)
+        m_onEnd();
+}
+
+void Program::formUnloaded()
+{
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this] {
+            if (loadedCount() == 0)
+                end();
+        },
+        Qt::QueuedConnection);
+}
+
+void Program::unloadAll()
+{
+    form1.unload();
+    interpreting.unload();
+    form2.unload();
+    illegal.unload();
+    about.unload();
+}
+
+} // namespace forms

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <utility>
+
+#include "engine/module1.h"
+#include "windows/toolkit.h"
+
+class Form1;
+class frminterpreting;
+class Form2;
+class frmillegal;
+class frmAbout;
+
+namespace forms {
+
+class Program;
+
+// The one place a window of type F lives: not loaded, loaded and hidden,
+// or shown. Unloading hides it at once and destroys it once the running
+// handler has returned; the next load builds it from its design values.
+template <class F>
+class FormSlot {
+public:
+    explicit FormSlot(Program &program) : m_program(program) {}
+    FormSlot(const FormSlot &) = delete;
+    FormSlot &operator=(const FormSlot &) = delete;
+
+    bool isLoaded() const { return m_form != nullptr; }
+    F *get() const { return m_form; }
+
+    F &load()
+    {
+        if (!m_form) {
+            m_form = new F(m_program);
+            m_form->loadForm();
+        }
+        return *m_form;
+    }
+
+    F &show()
+    {
+        F &form = load();
+        form.showForm();
+        return form;
+    }
+
+    void unload()
+    {
+        if (F *form = std::exchange(m_form, nullptr))
+            form->unloadForm();
+    }
+
+private:
+    Program &m_program;
+    F *m_form = nullptr;
+};
+
+using UrlOpener = std::function<bool(const QUrl &)>;
+
+// What the windows share: the name state, the random source, the way to
+// open a web page, and the five windows. The program ends when a handler
+// returns and no window is loaded, or at once through end().
+class Program {
+public:
+    Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
+            std::function<void()> onEnd);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    engine::Module1 &state() const { return m_state; }
+    RandomSource &random() const { return m_random; }
+    bool openUrl(const QUrl &url) const { return m_openUrl(url); }
+
+    // Ends the program at once: every window goes and no handler runs after.
+    void end();
+    bool ended() const { return m_ended; }
+    int loadedCount() const;
+
+    // Called by every unload: once the running handler has returned, a
+    // program without a loaded window ends.
+    void formUnloaded();
+
+    FormSlot<Form1> form1{*this};
+    FormSlot<frminterpreting> interpreting{*this};
+    FormSlot<Form2> form2{*this};
+    FormSlot<frmillegal> illegal{*this};
+    FormSlot<frmAbout> about{*this};
+
+private:
+    void unloadAll();
+
+    engine::Module1 &m_state;
+    RandomSource &m_random;
+    UrlOpener m_openUrl;
+    std::function<void()> m_onEnd;
+    QObject m_context;
+    bool m_ended = false;
+};
+
+} // namespace forms

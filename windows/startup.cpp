@@ -1,0 +1,33 @@
+#include "windows/startup.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+
+#include "engine/module1.h"
+#include "windows/controls.h"
+#include "windows/form1.h"
+#include "windows/program.h"
+#include "windows/toolkit.h"
+
+int vantrelMain(int argc, char **argv, const std::function<void(forms::Program &)> &afterStart)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vantrel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantrel Dedadaveve"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    forms::registerFonts();
+    forms::registerAccessibility();
+
+    engine::Module1 state;
+    forms::DefaultRandom random;
+    forms::Program program(
+        state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
+        [] { QCoreApplication::exit(0); });
+    program.form1.show();
+    if (afterStart)
+        afterStart(program);
+    return QApplication::exec();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace forms {
+class Program;
+}
+
+// Starts the program as a user does: fonts, accessibility, the shared
+// state, and Form1 shown. afterStart, when given, sees the program right
+// after Form1 is shown (the start-up benchmark uses it).
+int vantrelMain(int argc, char **argv,
+                const std::function<void(forms::Program &)> &afterStart = {});
