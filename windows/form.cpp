@@ -121,7 +121,6 @@ void Form::showForm()
         show();
     }
     activateWindow();
-    raise();
     if (QWidget *target = focusTarget())
         target->setFocus(Qt::ActiveWindowFocusReason);
     Form_Activate();
