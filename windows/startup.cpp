@@ -21,11 +21,17 @@ int vantrelMain(int argc, char **argv, const std::function<void(forms::Program &
 
     engine::Module1 state;
     forms::DefaultRandom random;
-    forms::Program program(
-        state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
-        [] { QCoreApplication::exit(0); });
-    program.form1.show();
-    if (afterStart)
-        afterStart(program);
-    return QApplication::exec();
+    int status = 0;
+    {
+        forms::Program program(
+            state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
+            [] { QCoreApplication::exit(0); });
+        program.form1.show();
+        if (afterStart)
+            afterStart(program);
+        status = QApplication::exec();
+    }
+    // Windows unloaded last are still waiting to be destroyed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }
