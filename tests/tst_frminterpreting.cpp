@@ -1,0 +1,297 @@
+#include <QPointer>
+#include <QtTest>
+
+#include "engine/module1.h"
+#include "engine/personalitytexts.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frmillegal.h"
+#include "windows/frminterpreting.h"
+#include "windowtest.h"
+
+namespace
+{
+
+constexpr forms::OleColor navy = 0x00400000;
+constexpr forms::OleColor teal = 0x00C0C000;
+
+// The state as the Okay action leaves it before it shows the pause: the
+// reset of Form1's Load has run, the name is taken and reduced.
+void afterOkay(engine::Module1 &state, const QString &name, std::int16_t number)
+{
+    engine::reset(state);
+    state.enteredName = name.toStdU16String();
+    state.personalityNo = number;
+}
+
+void tick(frminterpreting &form, int times)
+{
+    for (int i = 0; i < times; ++i)
+        form.Timer2_Timer();
+}
+
+QString textFor(int number)
+{
+    const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+class TestFrmInterpreting : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { forms::registerFonts(); }
+    void designValuesAfterLoad();
+    void firstSixTicksChangeNothing();
+    void seventhTickShowsTheResult_data();
+    void seventhTickShowsTheResult();
+    void numberOutsideOneToNineShowsTheNotice_data();
+    void numberOutsideOneToNineShowsTheNotice();
+    void nameOfSpacesTypedInFormOneShowsTheNotice();
+    void secondNameWaitsSevenTicksAgain();
+    void labelColourFromRandom_data();
+    void labelColourFromRandom();
+    void labelColourStaysWithinFirstSixEntries();
+};
+
+void TestFrmInterpreting::designValuesAfterLoad()
+{
+    TestProgram t;
+    afterOkay(t.state, QStringLiteral("Mary"), 4);
+    frminterpreting &form = t.program.interpreting.show();
+
+    QVERIFY(form.isVisible());
+    QCOMPARE(forms::toTwips(form.client()->width()), 4680);
+    QCOMPARE(forms::toTwips(form.client()->height()), 2490);
+    QCOMPARE(form.backColor(), navy);
+    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(form.windowTitle().isEmpty());
+    QVERIFY(!form.windowIcon().isNull());
+
+    QCOMPARE(form.Label1.geometry(), forms::twipsRect(1440, 960, 2055, 375));
+    QCOMPARE(form.Label1.caption(), QStringLiteral("Interpreting......."));
+    QCOMPARE(form.Label1.foreColor(), teal);
+    QCOMPARE(form.Label1.backColor(), navy);
+    QVERIFY(form.Label1.autoFillBackground());
+    QVERIFY(form.Label1.alignment().testFlag(Qt::AlignLeft));
+    const QFontInfo font(form.Label1.font());
+    QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(font.bold());
+    QCOMPARE(font.pixelSize(), 16);
+
+    QCOMPARE(form.Timer2.interval(), 250);
+    QCOMPARE(form.Timer3.interval(), 100);
+    QVERIFY(form.Timer2.isActive());
+    QVERIFY(form.Timer3.isActive());
+    QCOMPARE(form.Timer2.timerType(), Qt::PreciseTimer);
+    QCOMPARE(form.Timer3.timerType(), Qt::PreciseTimer);
+    QCOMPARE(form.tickCount, 0);
+    QCOMPARE(t.program.loadedCount(), 1);
+}
+
+void TestFrmInterpreting::firstSixTicksChangeNothing()
+{
+    TestProgram t;
+    afterOkay(t.state, QStringLiteral("Mary"), 4);
+    frminterpreting &form = t.program.interpreting.show();
+    t.random.script({0.2, 0.4, 0.6, 0.8, 0.99, 0.0});
+
+    for (int n = 1; n <= 6; ++n) {
+        form.Timer3_Timer();
+        const forms::OleColor colour = form.Label1.foreColor();
+        form.Timer2_Timer();
+        QCOMPARE(form.tickCount, n);
+        QCOMPARE(form.Label1.foreColor(), colour);
+        QCOMPARE(form.Label1.caption(), QStringLiteral("Interpreting......."));
+        QVERIFY(form.isVisible());
+        QVERIFY(t.program.interpreting.isLoaded());
+        QVERIFY(!t.program.form2.isLoaded());
+        QVERIFY(!t.program.illegal.isLoaded());
+        QCOMPARE(t.program.loadedCount(), 1);
+        QCOMPARE(t.state.personalityNo, 4);
+    }
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(t.program.interpreting.isLoaded());
+}
+
+void TestFrmInterpreting::seventhTickShowsTheResult_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("name");
+    const char *const names[] = {"Ann",        "bob", " Carl ", "Dora Lee", "Eve",
+                                 "Frank Owen", "Gus", "Hanna",  "Ida May"};
+    for (int n = 1; n <= 9; ++n)
+        QTest::addRow("number %d", n) << n << QString::fromLatin1(names[n - 1]);
+}
+
+void TestFrmInterpreting::seventhTickShowsTheResult()
+{
+    QFETCH(int, number);
+    QFETCH(QString, name);
+    TestProgram t;
+    afterOkay(t.state, name, std::int16_t(number));
+    QPointer<frminterpreting> form = &t.program.interpreting.show();
+
+    tick(*form, 7);
+
+    QVERIFY(!t.program.interpreting.isLoaded());
+    QVERIFY(!form->isVisible());
+    QVERIFY(!form->Timer2.isActive());
+    QVERIFY(!form->Timer3.isActive());
+    QVERIFY(t.program.form2.isLoaded());
+    Form2 &result = *t.program.form2.get();
+    QVERIFY(result.isVisible());
+    QCOMPARE(result.windowTitle(), "INTERPRETATION RESULT - '" + name + "'");
+    QCOMPARE(result.Label1.caption(), textFor(number));
+    QCOMPARE(result.Label2.caption(), "Your Personality is No. " + QString(QChar('0' + number)));
+    QCOMPARE(t.program.loadedCount(), 1);
+
+    TestProgram::settle();
+    QVERIFY(form.isNull());
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(t.program.form2.isLoaded());
+}
+
+void TestFrmInterpreting::numberOutsideOneToNineShowsTheNotice_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("zero, a name of spaces") << 0;
+    QTest::newRow("negative") << -1;
+    QTest::newRow("above nine") << 10;
+}
+
+void TestFrmInterpreting::numberOutsideOneToNineShowsTheNotice()
+{
+    QFETCH(int, number);
+    TestProgram t;
+    afterOkay(t.state, QStringLiteral("   "), std::int16_t(number));
+    QPointer<frminterpreting> form = &t.program.interpreting.show();
+
+    tick(*form, 6);
+    QVERIFY(t.program.interpreting.isLoaded());
+    QVERIFY(!t.program.illegal.isLoaded());
+    form->Timer2_Timer();
+
+    QVERIFY(!t.program.interpreting.isLoaded());
+    QVERIFY(!t.program.form2.isLoaded());
+    QVERIFY(t.program.illegal.isLoaded());
+    QVERIFY(t.program.illegal.get()->isVisible());
+    QCOMPARE(t.program.loadedCount(), 1);
+
+    TestProgram::settle();
+    QVERIFY(form.isNull());
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(!t.program.ended());
+    QVERIFY(t.program.illegal.isLoaded());
+}
+
+void TestFrmInterpreting::nameOfSpacesTypedInFormOneShowsTheNotice()
+{
+    TestProgram t;
+    Form1 &main = t.program.form1.show();
+    QTest::keyClicks(&main.Text1, "   ");
+    QTest::keyClick(&main.Text1, Qt::Key_Return);
+    QVERIFY(t.program.interpreting.isLoaded());
+    QCOMPARE(t.state.personalityNo, 0);
+
+    tick(*t.program.interpreting.get(), 7);
+    TestProgram::settle();
+    QVERIFY(t.program.illegal.isLoaded());
+    QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(t.endCount, 0);
+
+    // The notice's Okay leads to a fresh main window, as always.
+    t.program.illegal.get()->Label2_Click();
+    TestProgram::settle();
+    QVERIFY(t.program.form1.isLoaded());
+    QVERIFY(t.program.form1.get()->Text1.text().isEmpty());
+    QCOMPARE(t.endCount, 0);
+}
+
+void TestFrmInterpreting::secondNameWaitsSevenTicksAgain()
+{
+    TestProgram t;
+    Form1 *main = &t.program.form1.show();
+    QTest::keyClicks(&main->Text1, "Mary Ann");
+    QTest::keyClick(&main->Text1, Qt::Key_Return);
+    QPointer<frminterpreting> first = t.program.interpreting.get();
+    QVERIFY(first);
+    tick(*first, 7);
+    QVERIFY(t.program.form2.isLoaded());
+    t.program.form2.get()->Label3_Click();
+    TestProgram::settle();
+    QVERIFY(first.isNull());
+
+    main = t.program.form1.get();
+    QVERIFY(main);
+    QTest::keyClicks(&main->Text1, "Bob");
+    QTest::keyClick(&main->Text1, Qt::Key_Return);
+    frminterpreting *second = t.program.interpreting.get();
+    QVERIFY(second);
+    QCOMPARE(second->tickCount, 0);
+    tick(*second, 6);
+    QCOMPARE(second->tickCount, 6);
+    QVERIFY(!t.program.form2.isLoaded());
+    second->Timer2_Timer();
+    QVERIFY(!t.program.interpreting.isLoaded());
+    QVERIFY(t.program.form2.isLoaded());
+    QCOMPARE(t.program.form2.get()->windowTitle(), QStringLiteral("INTERPRETATION RESULT - 'Bob'"));
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+}
+
+void TestFrmInterpreting::labelColourFromRandom_data()
+{
+    QTest::addColumn<double>("random");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("0 gives black") << 0.0 << 0;
+    QTest::newRow("0.1 x 5 = 0.5 rounds down to even 0") << 0.1 << 0;
+    QTest::newRow("0.3 x 5 = 1.5 rounds up to even 2") << 0.3 << 2;
+    QTest::newRow("0.5 x 5 = 2.5 rounds down to even 2") << 0.5 << 2;
+    QTest::newRow("0.7 x 5 = 3.5 rounds up to even 4") << 0.7 << 4;
+    QTest::newRow("0.99 x 5 = 4.95 gives magenta") << 0.99 << 5;
+}
+
+void TestFrmInterpreting::labelColourFromRandom()
+{
+    QFETCH(double, random);
+    QFETCH(int, entry);
+    TestProgram t;
+    afterOkay(t.state, QStringLiteral("Mary"), 4);
+    frminterpreting &form = t.program.interpreting.show();
+    t.random.script({random});
+    form.Timer3_Timer();
+    QCOMPARE(form.Label1.foreColor(), forms::paletteColor(entry));
+    QCOMPARE(form.Label1.backColor(), navy);
+    QCOMPARE(form.tickCount, 0);
+}
+
+void TestFrmInterpreting::labelColourStaysWithinFirstSixEntries()
+{
+    TestProgram t;
+    afterOkay(t.state, QStringLiteral("Mary"), 4);
+    frminterpreting &form = t.program.interpreting.show();
+    QList<double> values;
+    for (int i = 0; i < 1000; ++i)
+        values.append(i / 1000.0);
+    values.append(0.999999);
+    t.random.script(values);
+
+    QList<forms::OleColor> allowed;
+    for (int n = 0; n <= 5; ++n)
+        allowed.append(forms::paletteColor(n));
+    QSet<forms::OleColor> seen;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        form.Timer3_Timer();
+        QVERIFY2(allowed.contains(form.Label1.foreColor()), qPrintable(QString::number(values[i])));
+        seen.insert(form.Label1.foreColor());
+    }
+    QCOMPARE(seen.size(), allowed.size());
+}
+
+QTEST_MAIN(TestFrmInterpreting)
+#include "tst_frminterpreting.moc"
