@@ -14,7 +14,7 @@ int vantrelMain(int argc, char **argv, const std::function<void(forms::Program &
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantrel"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Dedadaveve"));
     QApplication::setQuitOnLastWindowClosed(false);
     forms::registerFonts();
     forms::registerAccessibility();
