@@ -1,0 +1,391 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QtTest>
+
+#include "engine/module1.h"
+#include "engine/personalitytexts.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frminterpreting.h"
+#include "windowtest.h"
+
+namespace
+{
+
+constexpr forms::OleColor navy = 0x00400000;
+constexpr forms::OleColor cyan = 0x00FFFF00;
+constexpr forms::OleColor white = 0x00FFFFFF;
+
+QString textFor(int number)
+{
+    const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The road the program takes to the result: Okay has reset the state, taken
+// the name and reduced it, and the pause hands over on its seventh tick.
+Form2 &showResult(TestProgram &t, const QString &name, std::int16_t number)
+{
+    engine::reset(t.state);
+    t.state.enteredName = name.toStdU16String();
+    t.state.personalityNo = number;
+    frminterpreting &pause = t.program.interpreting.show();
+    for (int i = 0; i < 7; ++i)
+        pause.Timer2_Timer();
+    return *t.program.form2.get();
+}
+
+// A name typed into a fresh main window and taken with Enter, through the
+// pause to the result.
+Form2 *typeName(TestProgram &t, const char *name)
+{
+    Form1 *main = t.program.form1.get();
+    if (!main)
+        return nullptr;
+    QTest::keyClicks(&main->Text1, name);
+    QTest::keyClick(&main->Text1, Qt::Key_Return);
+    frminterpreting *pause = t.program.interpreting.get();
+    if (!pause)
+        return nullptr;
+    for (int i = 0; i < 7; ++i)
+        pause->Timer2_Timer();
+    return t.program.form2.get();
+}
+
+bool anyWindowVisible()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *window) { return window->isVisible(); });
+}
+
+enum class AgainBy { ReturnKey, KeypadEnter, CtrlM, Click };
+
+} // namespace
+
+Q_DECLARE_METATYPE(AgainBy)
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        forms::registerFonts();
+        forms::registerAccessibility();
+    }
+    void designValuesWhenShown();
+    void loadSetsCaptionBeforeLabelsAreWritten();
+    void captionKeepsNameAsTyped_data();
+    void captionKeepsNameAsTyped();
+    void againStartsOver_data();
+    void againStartsOver();
+    void otherKeysDoNothing_data();
+    void otherKeysDoNothing();
+    void exitEndsTheProgram();
+    void againColourFromRandom_data();
+    void againColourFromRandom();
+    void againColourStaysWithinPaletteAndExitKeepsItsColour();
+    void secondNameLoadsResultAfresh();
+    void screenReaderReadsTheResult();
+};
+
+void TestForm2::designValuesWhenShown()
+{
+    TestProgram t;
+    Form2 &form = showResult(t, QStringLiteral("Mary"), 4);
+
+    QVERIFY(form.isVisible());
+    QCOMPARE(forms::toTwips(form.client()->width()), 8460);
+    QCOMPARE(forms::toTwips(form.client()->height()), 6240);
+    QCOMPARE(form.backColor(), navy);
+    QVERIFY(!form.windowIcon().isNull());
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+
+    struct Expected {
+        const forms::Label *label;
+        QRect place;
+        forms::OleColor foreColor;
+        double points;
+        bool bold;
+    };
+    const Expected labels[] = {
+        {&form.Label2, forms::twipsRect(2760, 480, 3615, 495), cyan, 14.25, true},
+        {&form.Label1, forms::twipsRect(840, 1200, 6975, 4095), white, 12, false},
+        {&form.Label3, forms::twipsRect(3000, 5520, 975, 495), cyan, 15.75, true},
+        {&form.Label4, forms::twipsRect(4800, 5520, 735, 495), cyan, 15.75, true},
+    };
+    for (const Expected &e : labels) {
+        const QString name = e.label == &form.Label1   ? QStringLiteral("Label1")
+                             : e.label == &form.Label2 ? QStringLiteral("Label2")
+                             : e.label == &form.Label3 ? QStringLiteral("Label3")
+                                                       : QStringLiteral("Label4");
+        QVERIFY2(e.label->geometry() == e.place, qPrintable(name));
+        QVERIFY2(e.label->foreColor() == e.foreColor, qPrintable(name));
+        QVERIFY2(e.label->backColor() == navy, qPrintable(name));
+        QVERIFY2(e.label->autoFillBackground(), qPrintable(name));
+        QVERIFY2(e.label->alignment().testFlag(Qt::AlignLeft), qPrintable(name));
+        const QFontInfo font(e.label->font());
+        QCOMPARE(font.family(), QStringLiteral("EB Garamond"));
+        QCOMPARE(font.bold(), e.bold);
+        QCOMPARE(font.pixelSize(), int(std::lround(e.points * 96 / 72)));
+    }
+    QVERIFY(form.Label1.wordWrap());
+    QCOMPARE(form.Label3.caption(), QStringLiteral("&Again"));
+    QCOMPARE(form.Label4.caption(), QStringLiteral("E&xit"));
+
+    QCOMPARE(form.Timer1.interval(), 100);
+    QVERIFY(form.Timer1.isActive());
+    QCOMPARE(form.Timer1.timerType(), Qt::PreciseTimer);
+    QCOMPARE(t.program.loadedCount(), 1);
+}
+
+void TestForm2::loadSetsCaptionBeforeLabelsAreWritten()
+{
+    TestProgram t;
+    engine::reset(t.state);
+    t.state.enteredName = u"Mary Ann";
+    Form2 &form = t.program.form2.load();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.windowTitle(), QStringLiteral("INTERPRETATION RESULT - 'Mary Ann'"));
+    QVERIFY(form.Label1.caption().isEmpty());
+    QVERIFY(form.Label2.caption().isEmpty());
+    QVERIFY(form.Timer1.isActive());
+}
+
+void TestForm2::captionKeepsNameAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("upper and lower case as typed") << QStringLiteral("Mary Ann");
+    QTest::newRow("lower case stays lower case") << QStringLiteral("mary ann");
+    QTest::newRow("spaces at start and end stay inside the quotes")
+        << QStringLiteral("  Mary Ann   ");
+    QTest::newRow("a character outside ASCII is kept") << QStringLiteral("Zo\u00eb");
+}
+
+void TestForm2::captionKeepsNameAsTyped()
+{
+    QFETCH(QString, name);
+    TestProgram t;
+    Form2 &form = showResult(t, name, 3);
+    QCOMPARE(form.windowTitle(), "INTERPRETATION RESULT - '" + name + "'");
+}
+
+void TestForm2::againStartsOver_data()
+{
+    QTest::addColumn<AgainBy>("by");
+    QTest::newRow("Return key") << AgainBy::ReturnKey;
+    QTest::newRow("keypad Enter") << AgainBy::KeypadEnter;
+    QTest::newRow("Ctrl+M, whose code is Enter's") << AgainBy::CtrlM;
+    QTest::newRow("click on Again") << AgainBy::Click;
+}
+
+void TestForm2::againStartsOver()
+{
+    QFETCH(AgainBy, by);
+    TestProgram t;
+    QPointer<Form2> form = &showResult(t, QStringLiteral("Mary Ann"), 1);
+    QCOMPARE(t.state.personalityNo, 1);
+
+    switch (by) {
+    case AgainBy::ReturnKey:
+        QTest::keyClick(form.data(), Qt::Key_Return);
+        break;
+    case AgainBy::KeypadEnter:
+        QTest::keyClick(form.data(), Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case AgainBy::CtrlM:
+        QTest::keyClick(form.data(), Qt::Key_M, Qt::ControlModifier);
+        break;
+    case AgainBy::Click:
+        QTest::mouseClick(&form->Label3, Qt::LeftButton);
+        break;
+    }
+
+    QVERIFY(!t.program.form2.isLoaded());
+    QVERIFY(t.program.form1.isLoaded());
+    Form1 &main = *t.program.form1.get();
+    QVERIFY(main.isVisible());
+    QVERIFY(main.Text1.text().isEmpty());
+    QCOMPARE(t.state.personalityNo, 0);
+    QCOMPARE(t.state.logPos, 0);
+    QCOMPARE(t.program.loadedCount(), 1);
+    TestProgram::settle();
+    QVERIFY(form.isNull());
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(t.program.form1.isLoaded());
+}
+
+void TestForm2::otherKeysDoNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier);
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+    QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("letter a") << int(Qt::Key_A) << int(Qt::NoModifier);
+    QTest::newRow("letter X with shift") << int(Qt::Key_X) << int(Qt::ShiftModifier);
+    QTest::newRow("digit 1") << int(Qt::Key_1) << int(Qt::NoModifier);
+    QTest::newRow("Alt+A, the Again access key") << int(Qt::Key_A) << int(Qt::AltModifier);
+    QTest::newRow("Alt+X, the Exit access key") << int(Qt::Key_X) << int(Qt::AltModifier);
+    QTest::newRow("Ctrl+C, a control code") << int(Qt::Key_C) << int(Qt::ControlModifier);
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier);
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << int(Qt::NoModifier);
+}
+
+void TestForm2::otherKeysDoNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TestProgram t;
+    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
+    const QString title = form.windowTitle();
+
+    QTest::keyClick(&form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    TestProgram::settle();
+
+    QVERIFY(t.program.form2.isLoaded());
+    QCOMPARE(t.program.form2.get(), &form);
+    QVERIFY(form.isVisible());
+    QVERIFY(!t.program.form1.isLoaded());
+    QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(t.state.personalityNo, 1);
+    QCOMPARE(form.windowTitle(), title);
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(!t.program.ended());
+}
+
+void TestForm2::exitEndsTheProgram()
+{
+    TestProgram t;
+    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
+    QTest::mouseClick(&form.Label4, Qt::LeftButton);
+
+    QCOMPARE(t.endCount, 1);
+    QVERIFY(t.program.ended());
+    QCOMPARE(t.program.loadedCount(), 0);
+    QVERIFY(!anyWindowVisible());
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 1);
+    QCOMPARE(t.program.loadedCount(), 0);
+    QVERIFY(!anyWindowVisible());
+}
+
+void TestForm2::againColourFromRandom_data()
+{
+    QTest::addColumn<double>("random");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("0 gives black") << 0.0 << 0;
+    QTest::newRow("0.05 x 10 = 0.5 rounds down to even 0") << 0.05 << 0;
+    QTest::newRow("0.25 x 10 = 2.5 rounds down to even 2") << 0.25 << 2;
+    QTest::newRow("0.5 gives entry 5") << 0.5 << 5;
+    QTest::newRow("0.75 x 10 = 7.5 rounds up to even 8") << 0.75 << 8;
+    QTest::newRow("0.999 gives light green") << 0.999 << 10;
+}
+
+void TestForm2::againColourFromRandom()
+{
+    QFETCH(double, random);
+    QFETCH(int, entry);
+    TestProgram t;
+    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
+    t.random.script({random});
+    form.Timer1_Timer();
+    QCOMPARE(form.Label3.foreColor(), forms::paletteColor(entry));
+    QCOMPARE(form.Label3.backColor(), navy);
+    QCOMPARE(form.Label4.foreColor(), cyan);
+}
+
+void TestForm2::againColourStaysWithinPaletteAndExitKeepsItsColour()
+{
+    TestProgram t;
+    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
+    QList<double> values;
+    for (int i = 0; i < 1000; ++i)
+        values.append(i / 1000.0);
+    values.append(0.999999);
+    t.random.script(values);
+
+    QList<forms::OleColor> allowed;
+    for (int n = 0; n <= 10; ++n)
+        allowed.append(forms::paletteColor(n));
+    QSet<forms::OleColor> seen;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        form.Timer1_Timer();
+        QVERIFY2(allowed.contains(form.Label3.foreColor()), qPrintable(QString::number(values[i])));
+        QCOMPARE(form.Label4.foreColor(), cyan);
+        seen.insert(form.Label3.foreColor());
+    }
+    QCOMPARE(seen.size(), allowed.size());
+    QCOMPARE(form.Label2.foreColor(), cyan);
+    QCOMPARE(form.Label1.foreColor(), white);
+}
+
+void TestForm2::secondNameLoadsResultAfresh()
+{
+    TestProgram t;
+    t.program.form1.show();
+    QPointer<Form2> first = typeName(t, "Mary Ann");
+    QVERIFY(first);
+    const std::int16_t firstNumber = t.state.personalityNo;
+    t.random.script({0.0});
+    first->Timer1_Timer();
+    QCOMPARE(first->Label3.foreColor(), forms::paletteColor(0));
+    first->Label3_Click();
+    TestProgram::settle();
+    QVERIFY(first.isNull());
+
+    Form2 *second = typeName(t, "bob");
+    QVERIFY(second);
+    const std::int16_t secondNumber = t.state.personalityNo;
+    QVERIFY(secondNumber != firstNumber);
+    QCOMPARE(second->windowTitle(), QStringLiteral("INTERPRETATION RESULT - 'bob'"));
+    QCOMPARE(second->Label2.caption(), "Your Personality is No. " + QString::number(secondNumber));
+    QCOMPARE(second->Label1.caption(), textFor(secondNumber));
+    QCOMPARE(second->Label3.foreColor(), cyan);
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+    QCOMPARE(t.program.loadedCount(), 1);
+}
+
+void TestForm2::screenReaderReadsTheResult()
+{
+    TestProgram t;
+    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 9);
+
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(&form.Label1);
+    QVERIFY(text);
+    QCOMPARE(text->text(QAccessible::Name), textFor(9));
+    QCOMPARE(text->role(), QAccessible::StaticText);
+
+    QAccessibleInterface *heading = QAccessible::queryAccessibleInterface(&form.Label2);
+    QVERIFY(heading);
+    QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Your Personality is No. 9"));
+
+    QAccessibleInterface *again = QAccessible::queryAccessibleInterface(&form.Label3);
+    QVERIFY(again);
+    QCOMPARE(again->role(), QAccessible::Button);
+    QCOMPARE(again->text(QAccessible::Name), QStringLiteral("Again"));
+
+    QAccessibleInterface *exit = QAccessible::queryAccessibleInterface(&form.Label4);
+    QVERIFY(exit);
+    QCOMPARE(exit->role(), QAccessible::Button);
+    QCOMPARE(exit->text(QAccessible::Name), QStringLiteral("Exit"));
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("INTERPRETATION RESULT - 'Mary Ann'"));
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
