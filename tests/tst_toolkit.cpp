@@ -1,0 +1,453 @@
+#include <QAccessible>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QKeyEvent>
+#include <QSet>
+#include <QtTest>
+
+#include "windows/controls.h"
+#include "windows/toolkit.h"
+#include "windowtest.h"
+
+using KeyCodeList = QList<std::int16_t>;
+
+class TestToolkit : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        forms::registerFonts();
+        forms::registerAccessibility();
+    }
+
+    void roundingGoesHalfToEven_data();
+    void roundingGoesHalfToEven();
+    void drawIndexRoundsTheScaledDraw_data();
+    void drawIndexRoundsTheScaledDraw();
+    void drawIndexTakesOneValuePerDraw();
+
+    void paletteIsTheCgaPalette_data();
+    void paletteIsTheCgaPalette();
+    void paletteEntriesAreDistinct();
+    void plainColoursAreBlueGreenRed_data();
+    void plainColoursAreBlueGreenRed();
+    void colourPropertiesKeepTheValueAsSet_data();
+    void colourPropertiesKeepTheValueAsSet();
+    void systemColoursDrawDistinctly();
+
+    void twipsArePixelsTimesFifteen_data();
+    void twipsArePixelsTimesFifteen();
+
+    void keyEventsGiveTheirKeyCodes_data();
+    void keyEventsGiveTheirKeyCodes();
+    void charactersOutsideAsciiGiveCodesAbove127_data();
+    void charactersOutsideAsciiGiveCodesAbove127();
+
+    void fontsResolveToRealFamilies_data();
+    void fontsResolveToRealFamilies();
+    void garamondBoldIsARealBoldFace();
+
+    void resourcesAreEmbedded();
+
+    void buttonLabelIsAnAccessibleButton_data();
+    void buttonLabelIsAnAccessibleButton();
+    void plainLabelIsAccessibleText();
+};
+
+void TestToolkit::roundingGoesHalfToEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("0.5 goes down to 0") << 0.5 << 0;
+    QTest::newRow("1.5 goes up to 2") << 1.5 << 2;
+    QTest::newRow("2.5 goes down to 2") << 2.5 << 2;
+    QTest::newRow("3.5 goes up to 4") << 3.5 << 4;
+    QTest::newRow("9.5 goes up to 10") << 9.5 << 10;
+    QTest::newRow("8.5 goes down to 8") << 8.5 << 8;
+    QTest::newRow("just above a half goes up") << 2.5000001 << 3;
+    QTest::newRow("just below a half goes down") << 3.4999999 << 3;
+    QTest::newRow("a whole number stays") << 7.0 << 7;
+    QTest::newRow("zero stays zero") << 0.0 << 0;
+}
+
+void TestToolkit::roundingGoesHalfToEven()
+{
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QCOMPARE(int(forms::roundHalfEven(value)), rounded);
+}
+
+void TestToolkit::drawIndexRoundsTheScaledDraw_data()
+{
+    QTest::addColumn<double>("draw");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("index");
+    QTest::newRow("0.5 x 5 = 2.5 gives 2") << 0.5 << 5 << 2;
+    QTest::newRow("0.3 x 5 = 1.5 gives 2") << 0.3 << 5 << 2;
+    QTest::newRow("0.7 x 5 = 3.5 gives 4") << 0.7 << 5 << 4;
+    QTest::newRow("0.1 x 5 = 0.5 gives 0") << 0.1 << 5 << 0;
+    QTest::newRow("0.9 x 5 = 4.5 gives 4") << 0.9 << 5 << 4;
+    QTest::newRow("0.95 x 5 gives the top value 5") << 0.95 << 5 << 5;
+    QTest::newRow("0 x 5 gives 0") << 0.0 << 5 << 0;
+    QTest::newRow("0.9 x 10 = 9 gives 9") << 0.9 << 10 << 9;
+    QTest::newRow("0.95 x 10 = 9.5 gives 10") << 0.95 << 10 << 10;
+    QTest::newRow("0.85 x 10 = 8.5 gives 8") << 0.85 << 10 << 8;
+    QTest::newRow("0.05 x 10 = 0.5 gives 0") << 0.05 << 10 << 0;
+    QTest::newRow("the largest draw below 1 gives k") << 0.9999999999 << 10 << 10;
+}
+
+void TestToolkit::drawIndexRoundsTheScaledDraw()
+{
+    QFETCH(double, draw);
+    QFETCH(int, k);
+    QFETCH(int, index);
+    ScriptedRandom random;
+    random.script({draw});
+    QCOMPARE(forms::drawIndex(random, k), index);
+}
+
+void TestToolkit::drawIndexTakesOneValuePerDraw()
+{
+    ScriptedRandom random;
+    random.script({0.2, 0.4, 0.6});
+    QCOMPARE(forms::drawIndex(random, 5), 1);
+    QCOMPARE(forms::drawIndex(random, 5), 2);
+    QCOMPARE(forms::drawIndex(random, 10), 6);
+}
+
+void TestToolkit::paletteIsTheCgaPalette_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("0 black") << 0 << QColor(0x00, 0x00, 0x00);
+    QTest::newRow("1 blue") << 1 << QColor(0x00, 0x00, 0xAA);
+    QTest::newRow("2 green") << 2 << QColor(0x00, 0xAA, 0x00);
+    QTest::newRow("3 cyan") << 3 << QColor(0x00, 0xAA, 0xAA);
+    QTest::newRow("4 red") << 4 << QColor(0xAA, 0x00, 0x00);
+    QTest::newRow("5 magenta") << 5 << QColor(0xAA, 0x00, 0xAA);
+    QTest::newRow("6 brown, not dark yellow") << 6 << QColor(0xAA, 0x55, 0x00);
+    QTest::newRow("7 light grey") << 7 << QColor(0xAA, 0xAA, 0xAA);
+    QTest::newRow("8 dark grey") << 8 << QColor(0x55, 0x55, 0x55);
+    QTest::newRow("9 light blue") << 9 << QColor(0x55, 0x55, 0xFF);
+    QTest::newRow("10 light green") << 10 << QColor(0x55, 0xFF, 0x55);
+    QTest::newRow("11 light cyan") << 11 << QColor(0x55, 0xFF, 0xFF);
+    QTest::newRow("12 light red") << 12 << QColor(0xFF, 0x55, 0x55);
+    QTest::newRow("13 light magenta") << 13 << QColor(0xFF, 0x55, 0xFF);
+    QTest::newRow("14 yellow") << 14 << QColor(0xFF, 0xFF, 0x55);
+    QTest::newRow("15 white") << 15 << QColor(0xFF, 0xFF, 0xFF);
+}
+
+void TestToolkit::paletteIsTheCgaPalette()
+{
+    QFETCH(int, entry);
+    QFETCH(QColor, colour);
+    const forms::OleColor stored = forms::paletteColor(entry);
+    // Written &H00BBGGRR&: blue in the high byte, red in the low one.
+    QCOMPARE(stored, forms::OleColor(colour.blue() << 16 | colour.green() << 8 | colour.red()));
+    QCOMPARE(forms::toQColor(stored), colour);
+}
+
+void TestToolkit::paletteEntriesAreDistinct()
+{
+    QSet<forms::OleColor> seen;
+    for (int n = 0; n < 16; ++n) {
+        const forms::OleColor colour = forms::paletteColor(n);
+        QVERIFY2(!(colour & 0x80000000u), qPrintable(QStringLiteral("entry %1").arg(n)));
+        seen.insert(colour);
+    }
+    QCOMPARE(seen.size(), 16);
+}
+
+void TestToolkit::plainColoursAreBlueGreenRed_data()
+{
+    QTest::addColumn<uint>("stored");
+    QTest::addColumn<QColor>("drawn");
+    QTest::newRow("&H00400000& is dark navy") << 0x00400000u << QColor(0x00, 0x00, 0x40);
+    QTest::newRow("&H00FFFF00& is cyan") << 0x00FFFF00u << QColor(0x00, 0xFF, 0xFF);
+    QTest::newRow("&H00C0C000& is teal") << 0x00C0C000u << QColor(0x00, 0xC0, 0xC0);
+    QTest::newRow("&H000000FF& is red") << 0x000000FFu << QColor(0xFF, 0x00, 0x00);
+    QTest::newRow("&H0000FF00& is green") << 0x0000FF00u << QColor(0x00, 0xFF, 0x00);
+    QTest::newRow("&H00FFFFFF& is white") << 0x00FFFFFFu << QColor(0xFF, 0xFF, 0xFF);
+}
+
+void TestToolkit::plainColoursAreBlueGreenRed()
+{
+    QFETCH(uint, stored);
+    QFETCH(QColor, drawn);
+    QCOMPARE(forms::toQColor(stored), drawn);
+}
+
+void TestToolkit::colourPropertiesKeepTheValueAsSet_data()
+{
+    QTest::addColumn<uint>("colour");
+    QTest::newRow("desktop reference") << uint(forms::COLOR_DESKTOP);
+    QTest::newRow("active caption reference") << uint(forms::COLOR_ACTIVECAPTION);
+    QTest::newRow("grey text reference") << uint(forms::COLOR_GRAYTEXT);
+    QTest::newRow("plain navy") << 0x00400000u;
+    QTest::newRow("plain black") << 0x00000000u;
+}
+
+void TestToolkit::colourPropertiesKeepTheValueAsSet()
+{
+    QFETCH(uint, colour);
+    QWidget parent;
+    forms::Label label(&parent);
+    label.setForeColor(colour);
+    label.setBackColor(colour);
+    QCOMPARE(label.foreColor(), colour);
+    QCOMPARE(label.backColor(), colour);
+    QCOMPARE(label.palette().color(QPalette::WindowText), forms::toQColor(colour));
+    QCOMPARE(label.palette().color(QPalette::Window), forms::toQColor(colour));
+
+    forms::Shape shape(&parent);
+    shape.setBackColor(colour);
+    QCOMPARE(shape.backColor(), colour);
+}
+
+void TestToolkit::systemColoursDrawDistinctly()
+{
+    // The title alternates between these two; it must be seen to change.
+    const QColor desktop = forms::toQColor(forms::COLOR_DESKTOP);
+    const QColor activeCaption = forms::toQColor(forms::COLOR_ACTIVECAPTION);
+    const QColor grayText = forms::toQColor(forms::COLOR_GRAYTEXT);
+    QVERIFY(desktop.isValid());
+    QVERIFY(activeCaption.isValid());
+    QVERIFY(grayText.isValid());
+    QVERIFY(desktop != activeCaption);
+    // A reference is not read as a blue-green-red value.
+    QVERIFY(grayText != QColor(0x11, 0x00, 0x00));
+    QVERIFY(activeCaption != QColor(0x02, 0x00, 0x00));
+}
+
+void TestToolkit::twipsArePixelsTimesFifteen_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("one pixel") << 15 << 1;
+    QTest::newRow("main window width") << 7815 << 521;
+    QTest::newRow("main window height") << 3420 << 228;
+    QTest::newRow("result label width") << 6975 << 465;
+    QTest::newRow("result label height") << 4095 << 273;
+    QTest::newRow("zero") << 0 << 0;
+}
+
+void TestToolkit::twipsArePixelsTimesFifteen()
+{
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(forms::twips(twips), pixels);
+    QCOMPARE(forms::toTwips(pixels), twips);
+    QCOMPARE(forms::twipsRect(twips, 2 * twips, 3 * twips, 4 * twips),
+             QRect(pixels, 2 * pixels, 3 * pixels, 4 * pixels));
+}
+
+void TestToolkit::keyEventsGiveTheirKeyCodes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<KeyCodeList>("codes");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    QTest::newRow("Return is 13") << int(Qt::Key_Return) << none << "\r" << KeyCodeList{13};
+    QTest::newRow("keypad Enter is 13")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "\r"
+        << KeyCodeList{13};
+    QTest::newRow("Backspace is 8") << int(Qt::Key_Backspace) << none << "\b" << KeyCodeList{8};
+    QTest::newRow("Tab is 9") << int(Qt::Key_Tab) << none << "\t" << KeyCodeList{9};
+    QTest::newRow("Escape is 27") << int(Qt::Key_Escape) << none << "\x1b" << KeyCodeList{27};
+    QTest::newRow("Ctrl+C is copy, 3") << int(Qt::Key_C) << ctrl << "\x03" << KeyCodeList{3};
+    QTest::newRow("Ctrl+V is paste, 22") << int(Qt::Key_V) << ctrl << "\x16" << KeyCodeList{22};
+    QTest::newRow("Ctrl+X is cut, 24") << int(Qt::Key_X) << ctrl << "\x18" << KeyCodeList{24};
+    QTest::newRow("Ctrl+Z is undo, 26") << int(Qt::Key_Z) << ctrl << "\x1a" << KeyCodeList{26};
+    QTest::newRow("Ctrl+A without text is still 1")
+        << int(Qt::Key_A) << ctrl << "" << KeyCodeList{1};
+    QTest::newRow("a is 97") << int(Qt::Key_A) << none << "a" << KeyCodeList{97};
+    QTest::newRow("shifted A is 65")
+        << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "A" << KeyCodeList{65};
+    QTest::newRow("space is 32") << int(Qt::Key_Space) << none << " " << KeyCodeList{32};
+    QTest::newRow("digit 1 is 49") << int(Qt::Key_1) << none << "1" << KeyCodeList{49};
+    QTest::newRow("hyphen is 45") << int(Qt::Key_Minus) << none << "-" << KeyCodeList{45};
+    QTest::newRow("left arrow gives none") << int(Qt::Key_Left) << none << "" << KeyCodeList{};
+    QTest::newRow("right arrow gives none") << int(Qt::Key_Right) << none << "" << KeyCodeList{};
+    QTest::newRow("Home gives none") << int(Qt::Key_Home) << none << "" << KeyCodeList{};
+    QTest::newRow("End gives none") << int(Qt::Key_End) << none << "" << KeyCodeList{};
+    QTest::newRow("Delete gives none, though the platform may attach DEL")
+        << int(Qt::Key_Delete) << none << "\x7f" << KeyCodeList{};
+    QTest::newRow("F1 gives none") << int(Qt::Key_F1) << none << "" << KeyCodeList{};
+    QTest::newRow("Alt+O gives none") << int(Qt::Key_O) << alt << "o" << KeyCodeList{};
+    QTest::newRow("Alt+E gives none") << int(Qt::Key_E) << alt << "e" << KeyCodeList{};
+    QTest::newRow("Shift alone gives none") << int(Qt::Key_Shift) << none << "" << KeyCodeList{};
+}
+
+void TestToolkit::keyEventsGiveTheirKeyCodes()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(KeyCodeList, codes);
+    const QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QCOMPARE(forms::keyCodes(event), codes);
+}
+
+void TestToolkit::charactersOutsideAsciiGiveCodesAbove127_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("e acute") << int(Qt::Key_Eacute) << QStringLiteral("\u00e9") << 1;
+    QTest::newRow("sharp s") << int(Qt::Key_ssharp) << QStringLiteral("\u00df") << 1;
+    QTest::newRow("Cyrillic zhe") << 0x0416 << QStringLiteral("\u0436") << 1;
+    QTest::newRow("CJK ideograph") << int(Qt::Key_unknown) << QStringLiteral("\u540d") << 1;
+    QTest::newRow("emoji, two UTF-16 units")
+        << int(Qt::Key_unknown) << QString::fromUtf8("\xF0\x9F\x99\x82") << 2;
+}
+
+void TestToolkit::charactersOutsideAsciiGiveCodesAbove127()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    const KeyCodeList codes = forms::keyCodes(event);
+    QCOMPARE(codes.size(), count);
+    for (std::int16_t code : codes)
+        QVERIFY2(code > 127, qPrintable(QString::number(code)));
+}
+
+void TestToolkit::fontsResolveToRealFamilies_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("fixedPitch");
+    const QStringList garamond{QStringLiteral("EB Garamond")};
+    const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+    const QStringList mono{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")};
+    QTest::newRow("Garamond 12 is EB Garamond at 16 px")
+        << "Garamond" << 12.0 << garamond << 16 << false;
+    QTest::newRow("Garamond 15.75 is EB Garamond at 21 px")
+        << "Garamond" << 15.75 << garamond << 21 << false;
+    QTest::newRow("Verdana 20.25 is a sans at 27 px") << "Verdana" << 20.25 << sans << 27 << false;
+    QTest::newRow("Lucida Console 12 is a monospace at 16 px")
+        << "Lucida Console" << 12.0 << mono << 16 << true;
+    QTest::newRow("MS Sans Serif 8.25 is a sans at 11 px")
+        << "MS Sans Serif" << 8.25 << sans << 11 << false;
+    QTest::newRow("MS Sans Serif 12 is a sans at 16 px")
+        << "MS Sans Serif" << 12.0 << sans << 16 << false;
+}
+
+void TestToolkit::fontsResolveToRealFamilies()
+{
+    QFETCH(QString, asked);
+    QFETCH(double, points);
+    QFETCH(QStringList, families);
+    QFETCH(int, pixels);
+    QFETCH(bool, fixedPitch);
+    const QFont font = forms::font(asked, points, false);
+    const QFontInfo info(font);
+    QVERIFY2(families.contains(info.family()), qPrintable(info.family()));
+    QCOMPARE(info.pixelSize(), pixels);
+    QCOMPARE(info.fixedPitch(), fixedPitch);
+
+    // A plain QFont by the old name lands on the same family.
+    QCOMPARE(QFontInfo(QFont(asked)).family(), info.family());
+}
+
+void TestToolkit::garamondBoldIsARealBoldFace()
+{
+    // A bold face of its own, not one thickened by the renderer.
+    const QStringList styles = QFontDatabase::styles(QStringLiteral("EB Garamond"));
+    QVERIFY2(!styles.filter(QStringLiteral("Bold")).isEmpty(), qPrintable(styles.join(u',')));
+    const QFontInfo bold(forms::font("Garamond", 15.75, true));
+    QCOMPARE(bold.family(), QStringLiteral("EB Garamond"));
+    QVERIFY(bold.bold());
+    QVERIFY2(bold.styleName().contains(QStringLiteral("Bold")), qPrintable(bold.styleName()));
+    const QFontInfo regular(forms::font("Garamond", 12, false));
+    QVERIFY(!regular.bold());
+    QVERIFY(!regular.italic());
+
+    const QFontInfo boldItalic(forms::font("Lucida Console", 12, true, true));
+    QVERIFY(boldItalic.bold());
+    QVERIFY(boldItalic.italic());
+}
+
+void TestToolkit::resourcesAreEmbedded()
+{
+    for (const char *path : {":/fonts/EBGaramond-Regular.otf", ":/fonts/EBGaramond-Bold.otf"}) {
+        QFile file(QString::fromLatin1(path));
+        QVERIFY2(file.open(QIODevice::ReadOnly), path);
+        const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+        QVERIFY2(id >= 0, path);
+        QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("EB Garamond")));
+        QFontDatabase::removeApplicationFont(id);
+    }
+
+    const QImage icon(QStringLiteral(":/icon.png"));
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY2(colours.size() <= 256, qPrintable(QString::number(colours.size())));
+}
+
+void TestToolkit::buttonLabelIsAnAccessibleButton_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("access key first") << "&Okay"
+                                      << "Okay";
+    QTest::newRow("access key inside") << "E&xit"
+                                       << "Exit";
+    QTest::newRow("no access key") << "vantrel.example.org"
+                                   << "vantrel.example.org";
+    QTest::newRow("doubled ampersand is a real one") << "Rock && &Roll"
+                                                     << "Rock & Roll";
+}
+
+void TestToolkit::buttonLabelIsAnAccessibleButton()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    QWidget parent;
+    forms::ButtonLabel button(&parent);
+    button.setCaption(caption);
+    int clicks = 0;
+    button.onClick = [&clicks] { ++clicks; };
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QCOMPARE(clicks, 0);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks, 1);
+}
+
+void TestToolkit::plainLabelIsAccessibleText()
+{
+    QWidget parent;
+    forms::Label label(&parent);
+    label.setCaption(QStringLiteral("Please Enter a Valid Name !"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Please Enter a Valid Name !"));
+
+    // A caption replaced at run time is what is read out.
+    label.setCaption(QStringLiteral("Your Personality is No. 7"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Your Personality is No. 7"));
+}
+
+QTEST_MAIN(TestToolkit)
+#include "tst_toolkit.moc"
