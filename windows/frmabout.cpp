@@ -1,6 +1,7 @@
 #include "windows/frmabout.h"
 
 #include <QPixmap>
+#include <QStringList>
 #include <QUrl>
 
 #include "windows/form1.h"
@@ -30,6 +31,12 @@ void whiteOnNavy(Label &label)
 } // namespace
 
 QString webPageAddress() { return QStringLiteral(VANTREL_WEB_PAGE); }
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
 
 frmAbout::frmAbout(Program &program)
     : Form(program, design), lblAbout(client()), Label1(client()), Image1(client()),
@@ -62,10 +69,12 @@ frmAbout::frmAbout(Program &program)
 
 void frmAbout::Form_Activate()
 {
-    QString text;
+    // Joined, not terminated: the empty last line is what leaves the text
+    // ending in a single line feed.
+    QStringList lines;
     for (const char *line : aboutLines)
-        text += QLatin1String(line) + QLatin1Char('\n');
-    lblAbout.setCaption(text);
+        lines.append(QLatin1String(line));
+    lblAbout.setCaption(lines.join(QLatin1Char('\n')));
 }
 
 void frmAbout::Form_Click() { closeAbout(); }
@@ -81,8 +90,7 @@ void frmAbout::lblWebLink_Click()
     // Only a web address goes to the desktop's opener; the result is not
     // shown, and the window stays as it was.
     const QUrl url(webPageAddress(), QUrl::StrictMode);
-    if (url.isValid() && (url.scheme() == QLatin1String("https") ||
-                          url.scheme() == QLatin1String("http")))
+    if (isWebAddress(url))
         program().openUrl(url);
 }
 

@@ -6,8 +6,14 @@
 #include "windows/controls.h"
 #include "windows/form.h"
 
+class QUrl;
+
 // The address behind the About window's link, a build setting.
 QString webPageAddress();
+
+// Whether the link may hand this address to the desktop: http or https
+// with a host, nothing that would open a file or run a program.
+bool isWebAddress(const QUrl &url);
 
 // Names the program and its maker; any key or click but on the icon
 // leads back to a fresh Form1.
