@@ -1,0 +1,333 @@
+#include <QAccessible>
+#include <QPointer>
+#include <QtTest>
+
+#include "windows/form1.h"
+#include "windows/frmabout.h"
+#include "windowtest.h"
+
+namespace
+{
+
+constexpr forms::OleColor navy = 0x00400000;
+constexpr forms::OleColor white = 0x00FFFFFF;
+
+const QString aboutText = QStringLiteral("Vantrel Dedadaveve\n"
+                                         "Version: 2.0\n"
+                                         "Created: January 2004\n"
+                                         "Author: Perrow\n"
+                                         "Freeware\n"
+                                         "\n"
+                                         "For more freewares visit:\n");
+
+// About chosen in a fresh main window after part of a name was typed, so
+// that the way back can show that it starts over.
+frmAbout *openAbout(TestProgram &t, const char *typed = "Mary")
+{
+    Form1 &main = t.program.form1.isLoaded() ? *t.program.form1.get() : t.program.form1.show();
+    QTest::keyClicks(&main.Text1, typed);
+    QTest::mouseClick(&main.Label3, Qt::LeftButton);
+    return t.program.about.get();
+}
+
+bool logIsReset(const engine::Module1 &state)
+{
+    return state.logPos == 0 && std::all_of(state.letterLog.begin(), state.letterLog.end(),
+                                            [](char slot) { return slot == ' '; });
+}
+
+// What a closing leaves: a fresh main window with an empty box and a
+// reset log, and a program that goes on.
+void checkBackInFreshMainWindow(TestProgram &t, const QPointer<frmAbout> &about)
+{
+    QVERIFY(!t.program.about.isLoaded());
+    QVERIFY(t.program.form1.isLoaded());
+    Form1 &main = *t.program.form1.get();
+    QVERIFY(main.isVisible());
+    QVERIFY(main.Text1.text().isEmpty());
+    QVERIFY(logIsReset(t.state));
+    QCOMPARE(t.program.loadedCount(), 1);
+    TestProgram::settle();
+    QVERIFY(about.isNull());
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(!t.program.ended());
+    QVERIFY(t.opened.isEmpty());
+}
+
+enum class ClickOn { Text, PressAnyKey, Background };
+
+} // namespace
+
+Q_DECLARE_METATYPE(ClickOn)
+
+class TestFrmAbout : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase()
+    {
+        forms::registerFonts();
+        forms::registerAccessibility();
+    }
+    void designValuesWhenShown();
+    void iconLiesInFrontOfText();
+    void runtimeInfoUntilActivated();
+    void aboutTextOnEveryShowing();
+    void anyKeyCloses_data();
+    void anyKeyCloses();
+    void clickBesideIconAndLinkCloses_data();
+    void clickBesideIconAndLinkCloses();
+    void clickOnIconLeavesItShown();
+    void webLinkAsksOpenerOnEveryClick();
+    void onlyWebAddressesAreOpened_data();
+    void onlyWebAddressesAreOpened();
+};
+
+void TestFrmAbout::designValuesWhenShown()
+{
+    TestProgram t;
+    frmAbout *about = openAbout(t);
+    QVERIFY(about);
+    frmAbout &form = *about;
+    TestProgram::settle();
+
+    QVERIFY(form.isVisible());
+    QVERIFY(!t.program.form1.isLoaded());
+    QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(t.endCount, 0);
+    QCOMPARE(forms::toTwips(form.client()->width()), 6060);
+    QCOMPARE(forms::toTwips(form.client()->height()), 3630);
+    QCOMPARE(form.backColor(), navy);
+    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(form.windowTitle().isEmpty());
+    QVERIFY(!form.windowIcon().isNull());
+
+    QCOMPARE(form.lblWebLink.geometry(), forms::twipsRect(1080, 2640, 4335, 255));
+    QCOMPARE(form.Image1.geometry(), forms::twipsRect(840, 600, 840, 840));
+    QCOMPARE(form.Label1.geometry(), forms::twipsRect(3360, 3240, 2655, 375));
+    QCOMPARE(form.lblAbout.geometry(), forms::twipsRect(720, 600, 4935, 1935));
+
+    const forms::Label *const labels[] = {&form.lblWebLink, &form.Label1, &form.lblAbout};
+    for (const forms::Label *label : labels) {
+        QCOMPARE(label->foreColor(), white);
+        QCOMPARE(label->backColor(), navy);
+        QVERIFY(label->autoFillBackground());
+    }
+
+    const QUrl address(webPageAddress());
+    QCOMPARE(address.scheme(), QStringLiteral("https"));
+    QVERIFY(!address.host().isEmpty());
+    QCOMPARE(form.lblWebLink.caption(), address.host());
+    QCOMPARE(form.lblWebLink.cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(form.lblWebLink.alignment().testFlag(Qt::AlignHCenter));
+    const QFontInfo link(form.lblWebLink.font());
+    QCOMPARE(link.family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(link.bold());
+    QCOMPARE(link.pixelSize(), 11);
+    QAccessibleInterface *linkReader = QAccessible::queryAccessibleInterface(&form.lblWebLink);
+    QVERIFY(linkReader);
+    QCOMPARE(linkReader->text(QAccessible::Name), address.host());
+
+    QCOMPARE(form.Label1.caption(), QStringLiteral("Press any key to Continue..."));
+    QVERIFY(form.Label1.alignment().testFlag(Qt::AlignLeft));
+    const QFontInfo prompt(form.Label1.font());
+    QCOMPARE(prompt.family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(!prompt.bold());
+    QCOMPARE(prompt.pixelSize(), 13);
+
+    QVERIFY(form.lblAbout.alignment().testFlag(Qt::AlignHCenter));
+    const QFontInfo text(form.lblAbout.font());
+    QCOMPARE(text.family(), QStringLiteral("EB Garamond"));
+    QVERIFY(text.bold());
+    QCOMPARE(text.pixelSize(), 16);
+
+    QVERIFY(form.Image1.hasScaledContents());
+    QVERIFY(!form.Image1.pixmap().isNull());
+    QCOMPARE(form.Image1.pixmap().size(), QSize(32, 32));
+}
+
+void TestFrmAbout::iconLiesInFrontOfText()
+{
+    TestProgram t;
+    frmAbout *about = openAbout(t);
+    QVERIFY(about);
+    QVERIFY(about->lblAbout.geometry().contains(about->Image1.geometry()));
+    QCOMPARE(about->client()->childAt(about->Image1.geometry().center()), &about->Image1);
+    QCOMPARE(about->client()->childAt(about->Image1.geometry().topLeft()), &about->Image1);
+    const QPoint besideIcon = about->Image1.geometry().topRight() + QPoint(10, 0);
+    QCOMPARE(about->client()->childAt(besideIcon), &about->lblAbout);
+}
+
+void TestFrmAbout::runtimeInfoUntilActivated()
+{
+    TestProgram t;
+    frmAbout &form = t.program.about.load();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.lblAbout.caption(), QStringLiteral("Runtime Info"));
+    t.program.about.show();
+    QCOMPARE(form.lblAbout.caption(), aboutText);
+}
+
+void TestFrmAbout::aboutTextOnEveryShowing()
+{
+    TestProgram t;
+    for (int showing = 1; showing <= 3; ++showing) {
+        frmAbout *about = openAbout(t);
+        QVERIFY(about);
+        const QString caption = about->lblAbout.caption();
+        QCOMPARE(caption, aboutText);
+        QVERIFY(!caption.contains(QLatin1Char('\r')));
+        const QStringList lines = caption.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines[4], QStringLiteral("Freeware"));
+        QVERIFY(lines[5].isEmpty());
+        QCOMPARE(lines[6], QStringLiteral("For more freewares visit:"));
+        QVERIFY(lines[7].isEmpty());
+        QCOMPARE(about->lblAbout.accessibleName(), aboutText);
+        about->Label1_Click();
+        TestProgram::settle();
+        QVERIFY(t.program.form1.isLoaded());
+    }
+}
+
+void TestFrmAbout::anyKeyCloses_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    const int none = int(Qt::NoModifier);
+    QTest::newRow("letter a") << int(Qt::Key_A) << none << QString();
+    QTest::newRow("letter Z with shift") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << QString();
+    QTest::newRow("digit 0") << int(Qt::Key_0) << none << QString();
+    QTest::newRow("digit 7") << int(Qt::Key_7) << none << QString();
+    QTest::newRow("space") << int(Qt::Key_Space) << none << QString();
+    QTest::newRow("Enter") << int(Qt::Key_Return) << none << QString();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QString();
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << QString();
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << QString();
+    QTest::newRow("Escape returns instead of ending") << int(Qt::Key_Escape) << none << QString();
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << QString();
+    QTest::newRow("a character outside ASCII")
+        << int(Qt::Key_Eacute) << none << QStringLiteral("\u00e9");
+}
+
+void TestFrmAbout::anyKeyCloses()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    TestProgram t;
+    QPointer<frmAbout> about = openAbout(t);
+    QVERIFY(about);
+    QCOMPARE(t.state.logPos, 4);
+
+    if (text.isEmpty())
+        QTest::keyClick(about.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+        QTest::sendKeyEvent(QTest::Click, about.data(), Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+
+    checkBackInFreshMainWindow(t, about);
+}
+
+void TestFrmAbout::clickBesideIconAndLinkCloses_data()
+{
+    QTest::addColumn<ClickOn>("target");
+    QTest::newRow("click on the About text") << ClickOn::Text;
+    QTest::newRow("click on Press any key") << ClickOn::PressAnyKey;
+    QTest::newRow("click on the background") << ClickOn::Background;
+}
+
+void TestFrmAbout::clickBesideIconAndLinkCloses()
+{
+    QFETCH(ClickOn, target);
+    TestProgram t;
+    QPointer<frmAbout> about = openAbout(t);
+    QVERIFY(about);
+
+    switch (target) {
+    case ClickOn::Text:
+        QTest::mouseClick(&about->lblAbout, Qt::LeftButton);
+        break;
+    case ClickOn::PressAnyKey:
+        QTest::mouseClick(&about->Label1, Qt::LeftButton);
+        break;
+    case ClickOn::Background: {
+        const QPoint bare(5, 5);
+        QCOMPARE(about->client()->childAt(bare), nullptr);
+        QTest::mouseClick(about->client(), Qt::LeftButton, {}, bare);
+        break;
+    }
+    }
+
+    checkBackInFreshMainWindow(t, about);
+}
+
+void TestFrmAbout::clickOnIconLeavesItShown()
+{
+    TestProgram t;
+    frmAbout *about = openAbout(t);
+    QVERIFY(about);
+
+    QTest::mouseClick(&about->Image1, Qt::LeftButton);
+    TestProgram::settle();
+
+    QCOMPARE(t.program.about.get(), about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->lblAbout.caption(), aboutText);
+    QVERIFY(!t.program.form1.isLoaded());
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(t.opened.isEmpty());
+}
+
+void TestFrmAbout::webLinkAsksOpenerOnEveryClick()
+{
+    TestProgram t;
+    frmAbout *about = openAbout(t);
+    QVERIFY(about);
+    const QUrl address(webPageAddress());
+
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(&about->lblWebLink, Qt::LeftButton);
+        TestProgram::settle();
+        // The stand-in opener reports a failure; nothing shows it.
+        QCOMPARE(t.opened.size(), click);
+        QCOMPARE(t.opened.last(), address);
+        QCOMPARE(t.opened.last().scheme(), QStringLiteral("https"));
+        QCOMPARE(t.program.about.get(), about);
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->lblAbout.caption(), aboutText);
+        QCOMPARE(about->lblWebLink.caption(), address.host());
+        QVERIFY(!t.program.form1.isLoaded());
+        QCOMPARE(t.program.loadedCount(), 1);
+        QCOMPARE(t.endCount, 0);
+    }
+}
+
+void TestFrmAbout::onlyWebAddressesAreOpened_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("https with a host") << QStringLiteral("https://vantrel.example.org/") << true;
+    QTest::newRow("http with a host and path")
+        << QStringLiteral("http://example.org/perrow/index.html") << true;
+    QTest::newRow("scheme in capitals") << QStringLiteral("HTTPS://EXAMPLE.ORG/") << true;
+    QTest::newRow("a local file") << QStringLiteral("file:///etc/passwd") << false;
+    QTest::newRow("a script") << QStringLiteral("javascript:alert(1)") << false;
+    QTest::newRow("a mail address") << QStringLiteral("mailto:perrow@example.org") << false;
+    QTest::newRow("ftp") << QStringLiteral("ftp://example.org/") << false;
+    QTest::newRow("a host without scheme") << QStringLiteral("vantrel.example.org") << false;
+    QTest::newRow("https without a host") << QStringLiteral("https:vantrel") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestFrmAbout::onlyWebAddressesAreOpened()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+    QCOMPARE(isWebAddress(QUrl(address, QUrl::StrictMode)), opened);
+}
+
+QTEST_MAIN(TestFrmAbout)
+#include "tst_frmabout.moc"
