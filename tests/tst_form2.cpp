@@ -77,6 +77,8 @@ class TestForm2 : public QObject
         forms::registerAccessibility();
     }
     void designValuesWhenShown();
+    void labelDesignValues_data();
+    void labelDesignValues();
     void loadSetsCaptionBeforeLabelsAreWritten();
     void captionKeepsNameAsTyped_data();
     void captionKeepsNameAsTyped();
@@ -111,42 +113,61 @@ void TestForm2::designValuesWhenShown()
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
 
-    struct Expected {
-        const forms::Label *label;
-        QRect place;
-        forms::OleColor foreColor;
-        double points;
-        bool bold;
-    };
-    const Expected labels[] = {
-        {&form.Label2, forms::twipsRect(2760, 480, 3615, 495), cyan, 14.25, true},
-        {&form.Label1, forms::twipsRect(840, 1200, 6975, 4095), white, 12, false},
-        {&form.Label3, forms::twipsRect(3000, 5520, 975, 495), cyan, 15.75, true},
-        {&form.Label4, forms::twipsRect(4800, 5520, 735, 495), cyan, 15.75, true},
-    };
-    for (const Expected &e : labels) {
-        const QString name = e.label == &form.Label1   ? QStringLiteral("Label1")
-                             : e.label == &form.Label2 ? QStringLiteral("Label2")
-                             : e.label == &form.Label3 ? QStringLiteral("Label3")
-                                                       : QStringLiteral("Label4");
-        QVERIFY2(e.label->geometry() == e.place, qPrintable(name));
-        QVERIFY2(e.label->foreColor() == e.foreColor, qPrintable(name));
-        QVERIFY2(e.label->backColor() == navy, qPrintable(name));
-        QVERIFY2(e.label->autoFillBackground(), qPrintable(name));
-        QVERIFY2(e.label->alignment().testFlag(Qt::AlignLeft), qPrintable(name));
-        const QFontInfo font(e.label->font());
-        QCOMPARE(font.family(), QStringLiteral("EB Garamond"));
-        QCOMPARE(font.bold(), e.bold);
-        QCOMPARE(font.pixelSize(), int(std::lround(e.points * 96 / 72)));
-    }
     QVERIFY(form.Label1.wordWrap());
-    QCOMPARE(form.Label3.caption(), QStringLiteral("&Again"));
-    QCOMPARE(form.Label4.caption(), QStringLiteral("E&xit"));
 
     QCOMPARE(form.Timer1.interval(), 100);
     QVERIFY(form.Timer1.isActive());
     QCOMPARE(form.Timer1.timerType(), Qt::PreciseTimer);
     QCOMPARE(t.program.loadedCount(), 1);
+}
+
+void TestForm2::labelDesignValues_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<uint>("foreColor");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Label2, the heading, Garamond 14.25 bold")
+        << "Label2" << forms::twipsRect(2760, 480, 3615, 495) << uint(cyan) << 19 << true
+        << "Your Personality is No. 4";
+    QTest::newRow("Label1, the text, Garamond 12 regular")
+        << "Label1" << forms::twipsRect(840, 1200, 6975, 4095) << uint(white) << 16 << false
+        << textFor(4);
+    QTest::newRow("Label3, Again, Garamond 15.75 bold")
+        << "Label3" << forms::twipsRect(3000, 5520, 975, 495) << uint(cyan) << 21 << true
+        << "&Again";
+    QTest::newRow("Label4, Exit, Garamond 15.75 bold")
+        << "Label4" << forms::twipsRect(4800, 5520, 735, 495) << uint(cyan) << 21 << true
+        << "E&xit";
+}
+
+void TestForm2::labelDesignValues()
+{
+    QFETCH(QString, label);
+    QFETCH(QRect, place);
+    QFETCH(uint, foreColor);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(QString, caption);
+    TestProgram t;
+    Form2 &form = showResult(t, QStringLiteral("Mary"), 4);
+    const forms::Label *const control = label == "Label1"   ? &form.Label1
+                                        : label == "Label2" ? &form.Label2
+                                        : label == "Label3" ? &form.Label3
+                                                            : &form.Label4;
+
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(control->foreColor(), forms::OleColor(foreColor));
+    QCOMPARE(control->backColor(), navy);
+    QVERIFY(control->autoFillBackground());
+    QVERIFY(control->alignment().testFlag(Qt::AlignLeft));
+    QCOMPARE(control->caption(), caption);
+    const QFontInfo font(control->font());
+    QCOMPARE(font.family(), QStringLiteral("EB Garamond"));
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.pixelSize(), pixelSize);
 }
 
 void TestForm2::loadSetsCaptionBeforeLabelsAreWritten()
