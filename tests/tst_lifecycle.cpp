@@ -1,0 +1,519 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QtTest>
+
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frmabout.h"
+#include "windows/frmillegal.h"
+#include "windows/frminterpreting.h"
+#include "windowtest.h"
+
+namespace
+{
+
+enum class Window { Form1, Interpreting, Form2, Illegal, About };
+
+// Brings the program to the given window by the road a user takes, so that
+// it is the only window loaded.
+forms::Form &reach(TestProgram &t, Window window)
+{
+    Form1 &main = t.program.form1.show();
+    switch (window) {
+    case Window::Form1:
+        return main;
+    case Window::Illegal:
+        main.lblOkay_Click(); // an empty name
+        return *t.program.illegal.get();
+    case Window::About:
+        main.Label3_Click();
+        return *t.program.about.get();
+    case Window::Interpreting:
+    case Window::Form2:
+        break;
+    }
+    QTest::keyClicks(&main.Text1, "Mary Ann");
+    main.lblOkay_Click();
+    frminterpreting &pause = *t.program.interpreting.get();
+    if (window == Window::Interpreting)
+        return pause;
+    for (int tick = 0; tick < 7; ++tick)
+        pause.Timer2_Timer();
+    return *t.program.form2.get();
+}
+
+int visibleWindows()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+// The moves from one window to the next, each made the way a user makes it.
+enum class Move { Okay, ForbiddenKey, EmptyName, About, SeventhTick, Again, NoticeOkay, AboutKey };
+
+Window windowLeftBy(Move move)
+{
+    switch (move) {
+    case Move::Okay:
+    case Move::ForbiddenKey:
+    case Move::EmptyName:
+    case Move::About:
+        return Window::Form1;
+    case Move::SeventhTick:
+        return Window::Interpreting;
+    case Move::Again:
+        return Window::Form2;
+    case Move::NoticeOkay:
+        return Window::Illegal;
+    case Move::AboutKey:
+        break;
+    }
+    return Window::About;
+}
+
+void make(forms::Form &form, Move move)
+{
+    switch (move) {
+    case Move::Okay:
+        QTest::keyClicks(&static_cast<Form1 &>(form).Text1, "Ann");
+        QTest::keyClick(&static_cast<Form1 &>(form).Text1, Qt::Key_Return);
+        break;
+    case Move::ForbiddenKey:
+        QTest::keyClicks(&static_cast<Form1 &>(form).Text1, "An1");
+        break;
+    case Move::EmptyName:
+        QTest::mouseClick(&static_cast<Form1 &>(form).lblOkay, Qt::LeftButton);
+        break;
+    case Move::About:
+        QTest::mouseClick(&static_cast<Form1 &>(form).Label3, Qt::LeftButton);
+        break;
+    case Move::SeventhTick:
+        for (int tick = 0; tick < 7; ++tick)
+            static_cast<frminterpreting &>(form).Timer2_Timer();
+        break;
+    case Move::Again:
+        QTest::mouseClick(&static_cast<Form2 &>(form).Label3, Qt::LeftButton);
+        break;
+    case Move::NoticeOkay:
+        QTest::mouseClick(&static_cast<frmillegal &>(form).Label2, Qt::LeftButton);
+        break;
+    case Move::AboutKey:
+        QTest::keyClick(&form, Qt::Key_Space);
+        break;
+    }
+}
+
+// Notes how many windows are loaded at the moment another window is shown.
+class ShowWatcher : public QObject
+{
+  public:
+    ShowWatcher(const TestProgram &t, const QWidget &leaving) : m_t(t), m_leaving(leaving)
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~ShowWatcher() override { QApplication::instance()->removeEventFilter(this); }
+
+    int loadedAtShow() const { return m_loadedAtShow; }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow() && watched != &m_leaving &&
+            m_loadedAtShow < 0)
+            m_loadedAtShow = m_t.program.loadedCount();
+        return false;
+    }
+
+  private:
+    const TestProgram &m_t;
+    const QWidget &m_leaving;
+    int m_loadedAtShow = -1;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(Move)
+
+class TestLifecycle : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { forms::registerFonts(); }
+
+    void oneWindowLoadedAlongTheMainRoad();
+    void everyMoveHandsOverToOneWindow_data();
+    void everyMoveHandsOverToOneWindow();
+    void unloadedWindowFinishesItsHandler();
+    void timersOfAnUnloadedWindowStop();
+    void tickAlreadyDueAfterTheUnloadDoesNothing();
+    void programEndsWhenTheLastWindowGoes_data();
+    void programEndsWhenTheLastWindowGoes();
+    void endStopsEveryHandlerAtOnce();
+    void endTwiceEndsOnce();
+    void unloadingAWindowNotLoadedDoesNothing();
+    void unloadingTwiceEndsOnce();
+    void eachLoadStartsFromTheDesign();
+    void eachPauseCountsItsOwnSevenTicks();
+    void systemClosingAWindowEndsTheProgram_data();
+    void systemClosingAWindowEndsTheProgram();
+};
+
+void TestLifecycle::oneWindowLoadedAlongTheMainRoad()
+{
+    TestProgram t;
+    QCOMPARE(t.program.loadedCount(), 0);
+
+    Form1 &main = t.program.form1.show();
+    QCOMPARE(t.program.loadedCount(), 1);
+    QTest::keyClicks(&main.Text1, "John Smith");
+    QCOMPARE(t.program.loadedCount(), 1);
+    QVERIFY(t.program.form1.isLoaded());
+
+    QTest::keyClick(&main.Text1, Qt::Key_Return);
+    TestProgram::settle();
+    QCOMPARE(t.program.loadedCount(), 1);
+    QVERIFY(t.program.interpreting.isLoaded());
+
+    frminterpreting *pause = t.program.interpreting.get();
+    for (int tick = 1; tick <= 7; ++tick) {
+        pause->Timer2_Timer();
+        TestProgram::settle();
+        QCOMPARE(t.program.loadedCount(), 1);
+        QCOMPARE(t.program.form2.isLoaded(), tick == 7);
+        QCOMPARE(t.program.interpreting.isLoaded(), tick < 7);
+    }
+
+    t.program.form2.get()->Label3_Click();
+    TestProgram::settle();
+    QCOMPARE(t.program.loadedCount(), 1);
+    QVERIFY(t.program.form1.isLoaded());
+    QCOMPARE(t.endCount, 0);
+    QCOMPARE(visibleWindows(), 1);
+}
+
+void TestLifecycle::everyMoveHandsOverToOneWindow_data()
+{
+    QTest::addColumn<Move>("move");
+    QTest::addColumn<int>("loadedAtShow");
+    QTest::newRow("Okay: the main window goes, then the pause shows") << Move::Okay << 1;
+    QTest::newRow("forbidden key: the notice shows, then the main window goes")
+        << Move::ForbiddenKey << 2;
+    QTest::newRow("empty name: the main window goes, then the notice shows")
+        << Move::EmptyName << 1;
+    QTest::newRow("About: the main window goes, then About shows") << Move::About << 1;
+    QTest::newRow("seventh tick: the result shows, then the pause goes") << Move::SeventhTick << 2;
+    QTest::newRow("Again: the result goes, then the main window shows") << Move::Again << 1;
+    QTest::newRow("notice's Okay: the notice goes, then the main window shows")
+        << Move::NoticeOkay << 1;
+    QTest::newRow("a key in About: About goes, then the main window shows") << Move::AboutKey << 1;
+}
+
+void TestLifecycle::everyMoveHandsOverToOneWindow()
+{
+    QFETCH(Move, move);
+    QFETCH(int, loadedAtShow);
+    TestProgram t;
+    QPointer<forms::Form> left(&reach(t, windowLeftBy(move)));
+    TestProgram::settle();
+    QCOMPARE(t.program.loadedCount(), 1);
+    {
+        ShowWatcher watcher(t, *left);
+        make(*left, move);
+        QCOMPARE(watcher.loadedAtShow(), loadedAtShow);
+    }
+    QCOMPARE(t.program.loadedCount(), 1);
+    // The window left is unloaded and hidden but not yet destroyed: the
+    // handler that unloaded it may still be using it.
+    QVERIFY(left);
+    QVERIFY(left->isUnloaded());
+    QVERIFY(!left->isVisible());
+    TestProgram::settle();
+    QVERIFY(!left);
+    QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(visibleWindows(), 1);
+    QCOMPARE(t.endCount, 0);
+}
+
+void TestLifecycle::unloadedWindowFinishesItsHandler()
+{
+    // Again unloads the result window first and clears the number after
+    // showing the main window: both steps after the unload still happen.
+    TestProgram t;
+    Form2 &result = static_cast<Form2 &>(reach(t, Window::Form2));
+    QPointer<Form2> guard(&result);
+    QCOMPARE(t.state.personalityNo, 1);
+    result.Label3_Click();
+    QVERIFY(!t.program.form2.isLoaded());
+    QVERIFY(t.program.form1.isLoaded());
+    QCOMPARE(t.state.personalityNo, 0);
+    QVERIFY(guard);
+    QVERIFY(result.isUnloaded());
+    QVERIFY(result.isHidden());
+    // Its members are still there to use until the handler is long done.
+    QCOMPARE(result.Label3.caption(), QStringLiteral("&Again"));
+    TestProgram::settle();
+    QVERIFY(!guard);
+}
+
+void TestLifecycle::timersOfAnUnloadedWindowStop()
+{
+    TestProgram t;
+    Form1 &main = t.program.form1.show();
+    QPointer<Form1> guard(&main);
+    for (QTimer *timer : {&main.Timer1, &main.Timer2, &main.Timer3})
+        QVERIFY(timer->isActive());
+    main.Label3_Click();
+    for (QTimer *timer : {&main.Timer1, &main.Timer2, &main.Timer3})
+        QVERIFY(!timer->isActive());
+
+    frmAbout &about = *t.program.about.get();
+    about.Form_Click();
+    frmillegal &notice = static_cast<frmillegal &>(reach(t, Window::Illegal));
+    QVERIFY(notice.Timer1.isActive());
+    notice.Label2_Click();
+    QVERIFY(!notice.Timer1.isActive());
+
+    frminterpreting &pause = static_cast<frminterpreting &>(reach(t, Window::Interpreting));
+    QVERIFY(pause.Timer2.isActive());
+    QVERIFY(pause.Timer3.isActive());
+    for (int tick = 0; tick < 7; ++tick)
+        pause.Timer2_Timer();
+    QVERIFY(!pause.Timer2.isActive());
+    QVERIFY(!pause.Timer3.isActive());
+    Form2 &result = *t.program.form2.get();
+    QVERIFY(result.Timer1.isActive());
+    result.Label3_Click();
+    QVERIFY(!result.Timer1.isActive());
+
+    TestProgram::settle();
+    QVERIFY(!guard);
+}
+
+void TestLifecycle::tickAlreadyDueAfterTheUnloadDoesNothing()
+{
+    // A timeout that was already queued when the window went still reaches
+    // the timer's connection; the window must not act on it.
+    TestProgram t;
+    Form1 &main = t.program.form1.show();
+    const forms::OleColor okayColour = main.lblOkay.foreColor();
+    const forms::OleColor titleColour = main.Label1.foreColor();
+    main.Label3_Click();
+    t.random.script({0.5, 0.5, 0.5});
+    for (QTimer *timer : {&main.Timer1, &main.Timer2, &main.Timer3})
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QCOMPARE(main.lblOkay.foreColor(), okayColour);
+    QCOMPARE(main.Label1.foreColor(), titleColour);
+    QCOMPARE(main.Shape1.shape(), 0);
+    // Nothing was drawn from the shared source.
+    QCOMPARE(t.random.next(), 0.5);
+}
+
+void TestLifecycle::programEndsWhenTheLastWindowGoes_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::newRow("main window") << Window::Form1;
+    QTest::newRow("pause") << Window::Interpreting;
+    QTest::newRow("result window") << Window::Form2;
+    QTest::newRow("notice") << Window::Illegal;
+    QTest::newRow("About window") << Window::About;
+}
+
+void TestLifecycle::programEndsWhenTheLastWindowGoes()
+{
+    QFETCH(Window, window);
+    TestProgram t;
+    reach(t, window);
+    TestProgram::settle();
+    QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(t.endCount, 0);
+    switch (window) {
+    case Window::Form1:
+        t.program.form1.unload();
+        break;
+    case Window::Interpreting:
+        t.program.interpreting.unload();
+        break;
+    case Window::Form2:
+        t.program.form2.unload();
+        break;
+    case Window::Illegal:
+        t.program.illegal.unload();
+        break;
+    case Window::About:
+        t.program.about.unload();
+        break;
+    }
+    // The end waits for the running handler to return.
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(!t.program.ended());
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 1);
+    QVERIFY(t.program.ended());
+    QCOMPARE(t.program.loadedCount(), 0);
+}
+
+void TestLifecycle::endStopsEveryHandlerAtOnce()
+{
+    TestProgram t;
+    Form1 &main = t.program.form1.show();
+    QPointer<Form1> guard(&main);
+    QTest::keyClicks(&main.Text1, "Ann");
+    t.program.end();
+    QCOMPARE(t.endCount, 1);
+    QCOMPARE(t.program.loadedCount(), 0);
+    QCOMPARE(visibleWindows(), 0);
+    QVERIFY(guard);
+
+    // The window object is still there until the loop runs; every way into
+    // its handlers is closed.
+    main.lblOkay.onClick();
+    main.Label3.onClick();
+    main.Label4.onClick();
+    std::int16_t enter = 13;
+    main.Text1.onKeyPress(enter);
+    std::int16_t letter = 'B';
+    main.Text1.onKeyPress(letter);
+    t.random.script({0.5});
+    for (QTimer *timer : {&main.Timer1, &main.Timer2, &main.Timer3}) {
+        QVERIFY(!timer->isActive());
+        QMetaObject::invokeMethod(timer, "timeout");
+    }
+    QCOMPARE(t.program.loadedCount(), 0);
+    QVERIFY(t.state.enteredName.empty());
+    QCOMPARE(t.state.logPos, 3);
+    QCOMPARE(main.Label1.foreColor(), forms::COLOR_GRAYTEXT);
+    QCOMPARE(t.random.next(), 0.5);
+
+    TestProgram::settle();
+    QVERIFY(!guard);
+    QCOMPARE(t.endCount, 1);
+}
+
+void TestLifecycle::endTwiceEndsOnce()
+{
+    TestProgram t;
+    Form1 &main = t.program.form1.show();
+    main.Label4_Click();
+    t.program.end();
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 1);
+}
+
+void TestLifecycle::unloadingAWindowNotLoadedDoesNothing()
+{
+    TestProgram t;
+    // Before any window is there: no end is set off by it.
+    t.program.about.unload();
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+
+    Form1 &main = t.program.form1.show();
+    t.program.about.unload();
+    t.program.form2.unload();
+    t.program.illegal.unload();
+    t.program.interpreting.unload();
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+    QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(t.program.form1.get(), &main);
+    QVERIFY(main.isVisible());
+    QVERIFY(main.Timer2.isActive());
+}
+
+void TestLifecycle::unloadingTwiceEndsOnce()
+{
+    TestProgram t;
+    t.program.form1.show();
+    t.program.form1.unload();
+    t.program.form1.unload();
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 1);
+}
+
+void TestLifecycle::eachLoadStartsFromTheDesign()
+{
+    TestProgram t;
+    Form1 &first = t.program.form1.show();
+    // Showing a shown window loads nothing new.
+    QCOMPARE(&t.program.form1.show(), &first);
+    QCOMPARE(t.program.loadedCount(), 1);
+
+    first.Label1.setForeColor(forms::paletteColor(4));
+    first.lblOkay.setForeColor(forms::paletteColor(0));
+    first.Shape1.setShape(3);
+    first.Shape1.setBackColor(forms::paletteColor(2));
+    first.Text1.setText(QStringLiteral("left over"));
+    first.setMousePointer(0);
+    first.Label3_Click();
+    t.program.about.get()->Form_Click();
+
+    Form1 &second = *t.program.form1.get();
+    QVERIFY(&second != &first);
+    QCOMPARE(second.Label1.foreColor(), forms::COLOR_GRAYTEXT);
+    QCOMPARE(second.lblOkay.foreColor(), forms::OleColor(0x00FFFF00));
+    QCOMPARE(second.Shape1.shape(), 0);
+    QCOMPARE(second.Shape1.backColor(), forms::OleColor(0x00400000));
+    QVERIFY(second.Text1.text().isEmpty());
+    QCOMPARE(second.mousePointer(), 3);
+}
+
+void TestLifecycle::eachPauseCountsItsOwnSevenTicks()
+{
+    TestProgram t;
+    frminterpreting &pause = static_cast<frminterpreting &>(reach(t, Window::Interpreting));
+    for (int tick = 0; tick < 7; ++tick)
+        pause.Timer2_Timer();
+    t.program.form2.get()->Label3_Click();
+    Form1 &main = *t.program.form1.get();
+    QTest::keyClicks(&main.Text1, "Ann");
+    main.lblOkay_Click();
+    frminterpreting &next = *t.program.interpreting.get();
+    QCOMPARE(next.tickCount, 0);
+    for (int tick = 0; tick < 6; ++tick)
+        next.Timer2_Timer();
+    QVERIFY(t.program.interpreting.isLoaded());
+    QVERIFY(!t.program.form2.isLoaded());
+    next.Timer2_Timer();
+    QVERIFY(t.program.form2.isLoaded());
+}
+
+void TestLifecycle::systemClosingAWindowEndsTheProgram_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<bool>("byCloseCall");
+    QTest::newRow("close event to the main window") << Window::Form1 << false;
+    QTest::newRow("close() on the main window") << Window::Form1 << true;
+    QTest::newRow("close event to the pause") << Window::Interpreting << false;
+    QTest::newRow("close() on the result window") << Window::Form2 << true;
+    QTest::newRow("close event to the notice") << Window::Illegal << false;
+    QTest::newRow("close() on the About window") << Window::About << true;
+}
+
+void TestLifecycle::systemClosingAWindowEndsTheProgram()
+{
+    QFETCH(Window, window);
+    QFETCH(bool, byCloseCall);
+    TestProgram t;
+    forms::Form &form = reach(t, window);
+    TestProgram::settle();
+    if (byCloseCall) {
+        form.close();
+    } else {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(&form, &event);
+    }
+    QCOMPARE(t.endCount, 1);
+    QCOMPARE(t.program.loadedCount(), 0);
+    QCOMPARE(visibleWindows(), 0);
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 1);
+}
+
+QTEST_MAIN(TestLifecycle)
+#include "tst_lifecycle.moc"
