@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Runs a command on a private X desktop, as a user's session would have it:
+# Xvfb on a free display, the openbox window manager, a D-Bus session bus and
+# the accessibility bus, with Qt's accessibility switched on. Everything
+# started here is stopped again when the command ends, however it ends.
+#
+# Usage: e2e/desktop.sh <command> [arguments...]
+# The command's exit status is this script's exit status.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 <command> [arguments...]" >&2
+    exit 2
+fi
+
+for tool in Xvfb openbox dbus-launch xprop /usr/libexec/at-spi-bus-launcher; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "desktop.sh: $tool is missing (tools/setup test installs it)" >&2
+        exit 2
+    fi
+done
+
+session_dir=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-desktop.XXXXXX")
+chmod 700 "$session_dir"
+# Each background process runs in a process group of its own, so that
+# stopping it also stops whatever it started.
+groups=()
+dbus_pid=""
+
+cleanup() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    local index
+    for ((index = ${#groups[@]} - 1; index >= 0; index--)); do
+        kill -TERM -- "-${groups[index]}" 2>/dev/null || true
+    done
+    [ -n "$dbus_pid" ] && kill -TERM "$dbus_pid" 2>/dev/null || true
+    for ((index = ${#groups[@]} - 1; index >= 0; index--)); do
+        for _ in $(seq 50); do
+            kill -0 -- "-${groups[index]}" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-${groups[index]}" 2>/dev/null || true
+    done
+    rm -rf "$session_dir"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+start_group() {
+    setsid "$@" </dev/null >>"$session_dir/desktop.log" 2>&1 &
+    groups+=("$!")
+}
+
+wait_until() {
+    local what=$1
+    shift
+    for _ in $(seq 200); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "desktop.sh: timed out waiting for $what" >&2
+    cat "$session_dir/desktop.log" >&2 || true
+    return 1
+}
+
+# The private session: nothing of the caller's desktop or home is used.
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS XAUTHORITY
+export XDG_RUNTIME_DIR="$session_dir/runtime"
+export XDG_CONFIG_HOME="$session_dir/config"
+export XDG_CACHE_HOME="$session_dir/cache"
+export XDG_DATA_HOME="$session_dir/data"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+
+# Xvfb picks a free display itself and writes its number once it accepts
+# connections.
+mkfifo "$session_dir/displayfd"
+setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$session_dir/displayfd" </dev/null >>"$session_dir/desktop.log" 2>&1 &
+groups+=("$!")
+display_number=""
+if ! read -r -t 20 display_number <"$session_dir/displayfd" || [ -z "$display_number" ]; then
+    echo "desktop.sh: Xvfb did not start" >&2
+    cat "$session_dir/desktop.log" >&2 || true
+    exit 2
+fi
+export DISPLAY=":$display_number"
+
+eval "$(dbus-launch --sh-syntax)"
+dbus_pid=$DBUS_SESSION_BUS_PID
+export DBUS_SESSION_BUS_ADDRESS
+
+start_group openbox --sm-disable
+wait_until "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+start_group /usr/libexec/at-spi-bus-launcher --launch-immediately
+wait_until "the accessibility bus" xprop -root AT_SPI_BUS
+wait_until "the accessibility bus" sh -c '! xprop -root AT_SPI_BUS | grep -q "no such atom"'
+
+export QT_QPA_PLATFORM=xcb
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_ACCESSIBILITY=1
+export NO_AT_BRIDGE=0
+
+status=0
+"$@" || status=$?
+exit "$status"

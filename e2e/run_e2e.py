@@ -1,0 +1,726 @@
+#!/usr/bin/python3
+"""End-to-end tests of the built program on a real X desktop.
+
+Starts the program as a user does, drives it with real input events through
+xdotool (typing into the focused window, clicks on the label-buttons at their
+places) and reads what it shows the way assistive technology does, through
+the accessibility bus (pyatspi), and through the window manager's hints
+(xprop). Run it under e2e/desktop.sh, which provides the desktop:
+
+    e2e/desktop.sh /usr/bin/python3 e2e/run_e2e.py --program build/vantrel
+
+Prints one PASS/FAIL line per case and a last line "N passed, N failed";
+the exit status is non-zero when a case failed.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+import pyatspi
+from gi.repository import Atspi
+
+TWIPS_PER_PIXEL = 15
+# The frameless windows draw a 1-pixel border around their client area.
+DRAWN_BORDER = 1
+
+LETTER_VALUES = {
+    "A": 1, "B": 2, "C": 3, "D": 4, "E": 5, "F": 8, "G": 3, "H": 5, "I": 1,
+    "J": 1, "K": 2, "L": 3, "M": 4, "N": 5, "O": 7, "P": 8, "Q": 1, "R": 2,
+    "S": 3, "T": 4, "U": 6, "V": 6, "W": 6, "X": 5, "Y": 1, "Z": 7, " ": 0,
+}
+
+OPENING_SENTENCES = {
+    1: "Individualism is your outstanding characteristic.",
+    2: "Tact is your outstanding characteristic.",
+    3: "Youthfulness is your outstanding characteristic.",
+    4: "Practicality is your outstanding characteristic.",
+    5: "Change is your most outstanding characteristic.",
+    6: "Domesticity is one of your outstanding characteristics.",
+    7: "Deep thinking is your outstanding characteristic.",
+    8: "Logic is your outstanding characteristic.",
+    9: "Unselfishness is your outstanding characteristic.",
+}
+
+ABOUT_TEXT = ("Vantrel Dedadaveve\nVersion: 2.0\nCreated: January 2004\n"
+              "Author: Perrow\nFreeware\n\nFor more freewares visit:\n")
+
+TITLE = "VANTREL  DEDADAVEVE"
+PROMPT = "Please Enter Full Name at your Birth :"
+INTERPRETING = "Interpreting......."
+NOTICE = "Please Enter a Valid Name !"
+PRESS_ANY_KEY = "Press any key to Continue..."
+RESULT_CAPTION = "INTERPRETATION RESULT - '{}'"
+
+# The label-buttons of each window, by accessible name, with their places in
+# the client area in twips (left, top, width, height).
+BUTTONS = {
+    "main": {"Okay": (1680, 2520, 735, 375), "About": (3600, 2520, 855, 375),
+             "Exit": (5520, 2520, 735, 375)},
+    "result": {"Again": (3000, 5520, 975, 495), "Exit": (4800, 5520, 735, 495)},
+    "notice": {"Okay": (1920, 1440, 735, 375)},
+    "about": {},
+}
+MAIN_BOX = (3480, 1560, 4095, 375)
+ABOUT_TEXT_LABEL = (720, 600, 4935, 1935)
+
+# Patience for what the program does on its own; a window that takes longer
+# than this to come up is a failure, not a slow machine.
+TIMEOUT = 10.0
+POLL = 0.01
+
+
+def personality_number(name):
+    """The number of a name as shown in the box: letters and spaces count,
+    characters outside ASCII are passed over."""
+    total = sum(LETTER_VALUES.get(ch, 0) for ch in name.upper() if ord(ch) < 128)
+    return 0 if total == 0 else 1 + (total - 1) % 9
+
+
+class CaseFailure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise CaseFailure(message)
+
+
+def run(*command, check_status=True):
+    result = subprocess.run(command, capture_output=True, text=True)
+    if check_status and result.returncode != 0:
+        raise CaseFailure("{} failed: {}".format(" ".join(command), result.stderr.strip()))
+    return result.stdout
+
+
+def wait_for(description, probe, timeout=TIMEOUT):
+    """Polls probe until it returns something other than None; what it last
+    saw goes into the failure message."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            value, last = probe()
+        except (CaseFailure, Exception) as error:  # a window may go mid-read
+            value, last = None, "error: {}".format(error)
+        if value is not None:
+            return value
+        if time.monotonic() > deadline:
+            raise CaseFailure("timed out waiting for {}; last seen: {}".format(description, last))
+        time.sleep(POLL)
+
+
+# Input, as a user gives it: through the X server to the focused window.
+
+def type_text(text):
+    run("xdotool", "type", "--delay", "40", "--", text)
+
+
+def press(*keys):
+    run("xdotool", "key", "--delay", "40", *keys)
+
+
+def click_at(x, y, button=1):
+    run("xdotool", "mousemove", "--sync", str(x), str(y))
+    run("xdotool", "click", str(button))
+
+
+# What the X server and the window manager know of a window.
+
+def x_property(xid, name):
+    output = run("xprop", "-id", str(xid), name, check_status=False)
+    _, _, value = output.partition("=")
+    return value.strip() if "=" in output else None
+
+
+def x_geometry(xid):
+    """Where the window's own area is on the screen, inside any frame the
+    window manager puts around it."""
+    output = run("xwininfo", "-id", str(xid))
+    number = lambda label: int(re.search(label + r":\s+(-?\d+)", output).group(1))
+    return (number("Absolute upper-left X"), number("Absolute upper-left Y"),
+            number("Width"), number("Height"))
+
+
+def frame_extents(xid):
+    value = x_property(xid, "_NET_FRAME_EXTENTS")
+    if not value:
+        return None
+    return tuple(int(part) for part in value.split(","))
+
+
+def focused_xid():
+    return int(run("xdotool", "getwindowfocus", check_status=False).strip() or 0)
+
+
+class Window:
+    """One shown window of the program, as assistive technology reads it."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+        self.name = accessible.name or ""
+        self.labels = []
+        self.buttons = {}
+        self.entries = []
+        self._collect(accessible)
+        texts = set(self.labels)
+        if TITLE in texts:
+            self.kind = "main"
+        elif INTERPRETING in texts:
+            self.kind = "interpreting"
+        elif NOTICE in texts:
+            self.kind = "notice"
+        elif PRESS_ANY_KEY in texts:
+            self.kind = "about"
+        elif self.name.startswith("INTERPRETATION RESULT - "):
+            self.kind = "result"
+        else:
+            self.kind = "unknown"
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.extents = (extents.x, extents.y, extents.width, extents.height)
+        self.xid = None
+
+    def _collect(self, node):
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is None:
+                continue
+            role = child.getRole()
+            if role == pyatspi.ROLE_LABEL:
+                self.labels.append(child.name or "")
+            elif role == pyatspi.ROLE_PUSH_BUTTON:
+                self.buttons[child.name or ""] = child
+            elif role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+                self.entries.append(child)
+            self._collect(child)
+
+    def entry_text(self):
+        check(len(self.entries) == 1, "{} has {} entry boxes".format(self.kind, len(self.entries)))
+        text = self.entries[0].queryText()
+        return text.getText(0, -1)
+
+    def entry_focused(self):
+        return self.entries[0].getState().contains(pyatspi.STATE_FOCUSED)
+
+    def describe(self):
+        return "{}({!r}, labels={!r}, buttons={!r})".format(
+            self.kind, self.name, self.labels, sorted(self.buttons))
+
+    def text_label(self, prefix):
+        for label in self.labels:
+            if label.startswith(prefix):
+                return label
+        return None
+
+
+class Desktop:
+    """The accessibility view of the desktop: one connection for the whole
+    run, read live on every query rather than from a cache that lags."""
+
+    def __init__(self):
+        self.root = pyatspi.Registry.getDesktop(0)
+        self.root.set_cache_mask(Atspi.Cache.NONE)
+
+    def application(self, pid):
+        for index in range(self.root.childCount):
+            app = self.root.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    app.set_cache_mask(Atspi.Cache.NONE)
+                    return app
+            except Exception:
+                continue
+        return None
+
+
+class Program:
+    """The built program, started as a user starts it."""
+
+    def __init__(self, path, desktop, log_dir):
+        self.desktop = desktop
+        self.log = tempfile.NamedTemporaryFile(
+            mode="w+", prefix="vantrel-", suffix=".log", dir=log_dir, delete=False)
+        self.process = subprocess.Popen([path], stdin=subprocess.DEVNULL,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self._app = None
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def app(self):
+        if self._app is None:
+            self._app = self.desktop.application(self.pid)
+        return self._app
+
+    def shown_windows(self):
+        """The program's windows that are on the screen, read through the
+        accessibility bus and matched with the X windows that are mapped."""
+        app = self.app()
+        if app is None:
+            return None
+        windows = []
+        for index in range(app.childCount):
+            child = app.getChildAtIndex(index)
+            if child is not None and child.getState().contains(pyatspi.STATE_SHOWING):
+                windows.append(Window(child))
+        xids = self.mapped_xids()
+        if len(windows) == 1 and len(xids) == 1:
+            windows[0].xid = xids[0]
+        else:
+            for window in windows:
+                for xid in xids:
+                    if x_geometry(xid)[:2] == window.extents[:2]:
+                        window.xid = xid
+        return windows, xids
+
+    def mapped_xids(self):
+        output = run("xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
+                     check_status=False)
+        return [int(line) for line in output.split()]
+
+    def output(self):
+        self.log.flush()
+        with open(self.log.name) as log:
+            return log.read()
+
+    def stop(self):
+        if self.alive():
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+        os.unlink(self.log.name)
+
+
+class Session:
+    """What a case works with: the program, and steps a user takes with it."""
+
+    def __init__(self, program):
+        self.program = program
+
+    def only_window(self, kind, timeout=TIMEOUT):
+        """Waits until exactly one window of the program is up, of the given
+        kind, and checks the hints that every window must carry."""
+
+        def probe():
+            check(self.program.alive(), "the program ended (status {})".format(
+                self.program.process.returncode))
+            state = self.program.shown_windows()
+            if state is None:
+                return None, "the program is not on the accessibility bus"
+            windows, xids = state
+            seen = "{} / X windows {}".format([w.describe() for w in windows], xids)
+            if len(windows) == 1 and len(xids) == 1 and (kind is None or windows[0].kind == kind) \
+                    and windows[0].xid is not None:
+                return windows[0], seen
+            return None, seen
+
+        window = wait_for("only the {} window".format(kind or "one"), probe, timeout)
+        self.check_hints(window)
+
+        def placed():
+            told = window.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            told = (told.x, told.y, told.width, told.height)
+            actual = x_geometry(window.xid)
+            return (True if told == actual else None,
+                    "on the screen at {}, told {}".format(actual, told))
+
+        wait_for("assistive technology to know where the {} window is".format(
+            window.kind), placed, 3)
+        return window
+
+    def check_hints(self, window):
+        state = x_property(window.xid, "_NET_WM_STATE") or ""
+        check("_NET_WM_STATE_SKIP_TASKBAR" in state,
+              "the {} window has a taskbar button: _NET_WM_STATE = {}".format(window.kind, state))
+        hints = x_property(window.xid, "_MOTIF_WM_HINTS")
+        check(hints is not None, "the {} window has no _MOTIF_WM_HINTS".format(window.kind))
+        flags, _functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
+        decorated = not (flags & 0x2) or decorations != 0
+        extents = wait_for("the frame extents of the {} window".format(window.kind),
+                           lambda: (frame_extents(window.xid), None), 5)
+        if window.kind == "result":
+            check(decorated, "the result window asks for no title bar: {}".format(hints))
+            # Only moving and resizing: no close, minimise or maximise.
+            check(flags & 0x1 and _functions & ~0x6 == 0,
+                  "the result window offers more than a bare title bar: {}".format(hints))
+            check(extents[2] > 0, "the result window has no title bar: frame {}".format(extents))
+        else:
+            check(not decorated, "the {} window asks for decorations: {}".format(
+                window.kind, hints))
+            check(extents == (0, 0, 0, 0), "the {} window has a frame: {}".format(
+                window.kind, extents))
+
+    def client_origin(self, window):
+        x, y, _, _ = x_geometry(window.xid)
+        border = 0 if window.kind == "result" else DRAWN_BORDER
+        return x + border, y + border
+
+    def place_of(self, window, rect_twips):
+        left, top = self.client_origin(window)
+        x, y, w, h = (v / TWIPS_PER_PIXEL for v in rect_twips)
+        return int(left + x + w / 2), int(top + y + h / 2)
+
+    def click_button(self, window, name):
+        """Clicks the middle of a label-button, at the place its window's
+        design gives it, after checking that the button is really there."""
+        check(name in window.buttons, "no {} button in {}".format(name, window.describe()))
+        rect = BUTTONS[window.kind][name]
+        border = 0 if window.kind == "result" else DRAWN_BORDER
+        designed = tuple(round(v / TWIPS_PER_PIXEL) for v in rect)
+        designed = (designed[0] + border, designed[1] + border) + designed[2:]
+        # Compared within the window: Qt may be told the window's frame
+        # position rather than its client's, which shifts both alike.
+        extents = window.buttons[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        placed = (extents.x - window.extents[0], extents.y - window.extents[1],
+                  extents.width, extents.height)
+        check(placed == designed, "the {} button is at {} in its window, not at {}".format(
+            name, placed, designed))
+        click_at(*self.place_of(window, rect))
+
+    def wait_focus(self, window):
+        wait_for("the keyboard focus on the {} window".format(window.kind),
+                 lambda: (True if focused_xid() == window.xid else None,
+                          "focus on {}".format(focused_xid())))
+
+    def fresh_main(self):
+        """The main window as each load gives it: title, prompt, three
+        label-buttons, and the box empty and focused."""
+        main = self.only_window("main")
+        check(TITLE in main.labels, "no title in {}".format(main.describe()))
+        check(PROMPT in main.labels, "no prompt in {}".format(main.describe()))
+        check(sorted(main.buttons) == ["About", "Exit", "Okay"],
+              "the label-buttons are {}".format(sorted(main.buttons)))
+        check(main.entry_text() == "", "the box holds {!r}".format(main.entry_text()))
+        self.wait_focus(main)
+        wait_for("the focus in the box", lambda: (True if main.entry_focused() else None, None))
+        return main
+
+    def type_name(self, main, keys, shown):
+        """Types into the focused box and waits until the box shows `shown`."""
+        type_text(keys)
+        self.wait_box(main, shown)
+
+    def wait_box(self, main, shown):
+        wait_for("the box to show {!r}".format(shown),
+                 lambda: (True if main.entry_text() == shown else None,
+                          "box {!r}".format(main.entry_text())))
+
+    def result_for(self, name, timeout=TIMEOUT):
+        """Waits for the interpreting window and then the result of name."""
+        self.only_window("interpreting")
+        result = self.only_window("result", timeout)
+        self.check_result(result, name)
+        return result
+
+    def check_result(self, result, name):
+        digit = personality_number(name)
+        check(1 <= digit <= 9, "the test name {!r} has no number".format(name))
+        caption = RESULT_CAPTION.format(name)
+        check(result.name == caption, "the caption is {!r}, not {!r}".format(result.name, caption))
+        x_title = x_property(result.xid, "_NET_WM_NAME")
+        check(x_title == '"{}"'.format(caption),
+              "the title bar shows {}, not {!r}".format(x_title, caption))
+        heading = "Your Personality is No. {}".format(digit)
+        check(heading in result.labels, "no {!r} in {}".format(heading, result.labels))
+        text = result.text_label(OPENING_SENTENCES[digit])
+        check(text is not None, "no text beginning {!r} in {}".format(
+            OPENING_SENTENCES[digit], [label[:60] for label in result.labels]))
+        check(sorted(result.buttons) == ["Again", "Exit"],
+              "the result's label-buttons are {}".format(sorted(result.buttons)))
+
+    def ended(self, description):
+        status = wait_for(description, lambda: (self.program.process.poll(), "still running"))
+        check(status == 0, "{}: exit status {}".format(description, status))
+
+    def stays(self, kind, seconds=0.5):
+        """Keys that change nothing: the window stays the only one while
+        the program has had time to react."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.only_window(kind)
+            time.sleep(0.05)
+
+
+# The cases. Each starts the program afresh and leaves exactly one window
+# up, or the program ended with status 0.
+
+def case_start(s):
+    s.fresh_main()
+
+
+def case_result(s):
+    name = "Mary ann JONES"
+    main = s.fresh_main()
+    s.type_name(main, name, name)
+    press("Return")
+    entered = time.monotonic()
+    s.only_window("interpreting")
+    result = s.only_window("result")
+    pause = time.monotonic() - entered
+    print("    pause from Enter to the result window: {:.2f} s".format(pause))
+    check(1.5 <= pause <= 5.0, "the pause took {:.2f} s".format(pause))
+    s.check_result(result, name)
+
+
+def again_case(s, by_click):
+    first, second = "peter Smith", "Joan Ramsay"
+    check(personality_number(first) != personality_number(second), "names with one number")
+    main = s.fresh_main()
+    s.type_name(main, first, first)
+    press("Return")
+    result = s.result_for(first)
+    if by_click:
+        s.click_button(result, "Again")
+    else:
+        s.wait_focus(result)
+        press("Return")
+    main = s.fresh_main()
+    s.type_name(main, second, second)
+    s.click_button(main, "Okay")
+    s.result_for(second)
+
+
+def case_again_by_click(s):
+    again_case(s, by_click=True)
+
+
+def case_again_by_enter(s):
+    again_case(s, by_click=False)
+
+
+def case_forbidden_key(s):
+    main = s.fresh_main()
+    s.type_name(main, "Jo", "Jo")
+    type_text("3hn")
+    notice = s.only_window("notice")
+    check(NOTICE in notice.labels, "no notice text in {}".format(notice.describe()))
+    s.wait_focus(notice)
+    press("Escape")
+    s.stays("notice")
+    press("Return")
+    s.fresh_main()
+
+
+def case_empty_name(s):
+    s.fresh_main()
+    press("Return")
+    notice = s.only_window("notice")
+    s.click_button(notice, "Okay")
+    s.fresh_main()
+
+
+def case_name_of_spaces(s):
+    main = s.fresh_main()
+    s.type_name(main, "   ", "   ")
+    press("Return")
+    s.only_window("interpreting")
+    notice = s.only_window("notice")
+    s.wait_focus(notice)
+    press("Return")
+    s.fresh_main()
+
+
+def case_backspace(s):
+    main = s.fresh_main()
+    s.type_name(main, "Zoey", "Zoey")
+    press("BackSpace", "BackSpace")
+    s.wait_box(main, "Zo")
+    # A letter outside ASCII is shown but counts for nothing.
+    s.type_name(main, "\u00e9", "Zo\u00e9")
+    press("Return")
+    s.result_for("Zo\u00e9")
+
+
+def case_home_delete(s):
+    main = s.fresh_main()
+    s.type_name(main, "Emily", "Emily")
+    press("Home", "Delete")
+    s.wait_box(main, "mily")
+    press("Return")
+    s.result_for("mily")
+
+
+def case_paste(s):
+    clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, text=True)
+    try:
+        clipboard.stdin.write("Smith")
+        clipboard.stdin.close()
+        main = s.fresh_main()
+        s.type_name(main, "Mary ", "Mary ")
+        x, y = s.place_of(main, MAIN_BOX)
+        click_at(x, y, button=3)
+        wait_for("the box's context menu",
+                 lambda: (True if len(s.program.mapped_xids()) == 2 else None,
+                          s.program.mapped_xids()))
+        # The menu's own access key for Paste, not Ctrl+V.
+        press("p")
+        s.wait_box(main, "Mary Smith")
+        press("Return")
+        s.result_for("Mary Smith")
+    finally:
+        clipboard.terminate()
+        clipboard.wait()
+
+
+def case_about(s):
+    for leave_key in ("k", "Escape"):
+        main = s.fresh_main()
+        s.type_name(main, "Ann", "Ann")
+        s.click_button(main, "About")
+        about = s.only_window("about")
+        check(ABOUT_TEXT in about.labels, "no About text in {}".format(about.labels))
+        check("Version: 2.0" in ABOUT_TEXT.split("\n"), "no version line")
+        check(PRESS_ANY_KEY in about.labels, "no {!r}".format(PRESS_ANY_KEY))
+        s.wait_focus(about)
+        press(leave_key)
+    s.fresh_main()
+
+
+def case_escape_ends(s):
+    main = s.fresh_main()
+    s.type_name(main, "Ann", "Ann")
+    press("Escape")
+    s.ended("the end after Escape")
+
+
+def case_exit_in_main(s):
+    main = s.fresh_main()
+    s.type_name(main, "Ann", "Ann")
+    s.click_button(main, "Exit")
+    s.ended("the end after Exit in the main window")
+
+
+def case_exit_in_result(s):
+    main = s.fresh_main()
+    s.type_name(main, "Ann", "Ann")
+    press("Return")
+    result = s.result_for("Ann")
+    s.click_button(result, "Exit")
+    s.ended("the end after Exit in the result window")
+
+
+CASES = [
+    ("start", case_start),
+    ("result", case_result),
+    ("again_by_click", case_again_by_click),
+    ("again_by_enter", case_again_by_enter),
+    ("forbidden_key", case_forbidden_key),
+    ("empty_name", case_empty_name),
+    ("name_of_spaces", case_name_of_spaces),
+    ("backspace", case_backspace),
+    ("home_delete", case_home_delete),
+    ("paste", case_paste),
+    ("about", case_about),
+    ("escape_ends", case_escape_ends),
+    ("exit_in_main", case_exit_in_main),
+    ("exit_in_result", case_exit_in_result),
+]
+
+
+# The screenshot tour: each of the five windows, saved as a PNG with the
+# window manager's frame around it.
+
+def save_window(window, path):
+    x, y, w, h = x_geometry(window.xid)
+    left, right, top, bottom = frame_extents(window.xid) or (0, 0, 0, 0)
+    crop = "{}x{}+{}+{}".format(w + left + right, h + top + bottom, x - left, y - top)
+    run("import", "-window", "root", "-crop", crop, "+repage", path)
+    print("    wrote {}".format(path))
+
+
+def screenshot_tour(s, directory):
+    name = "Ada Lovelace"
+    main = s.fresh_main()
+    s.type_name(main, name, name)
+    save_window(main, os.path.join(directory, "main.png"))
+    press("Return")
+    save_window(s.only_window("interpreting"), os.path.join(directory, "interpreting.png"))
+    result = s.only_window("result")
+    s.check_result(result, name)
+    save_window(result, os.path.join(directory, "result.png"))
+    s.click_button(result, "Again")
+    main = s.fresh_main()
+    press("Return")
+    save_window(s.only_window("notice"), os.path.join(directory, "notice.png"))
+    press("Return")
+    main = s.fresh_main()
+    s.click_button(main, "About")
+    save_window(s.only_window("about"), os.path.join(directory, "about.png"))
+
+
+def run_case(name, body, program_path, desktop, log_dir):
+    program = Program(program_path, desktop, log_dir)
+    try:
+        session = Session(program)
+        body(session)
+        # Afterwards exactly one window is up, or the program ended well.
+        if program.alive():
+            session.only_window(None)
+        print("PASS {}".format(name), flush=True)
+        return True
+    except Exception as error:
+        print("FAIL {}: {}".format(name, error), flush=True)
+        if not isinstance(error, CaseFailure):
+            traceback.print_exc()
+        output = program.output().strip()
+        if output:
+            print("    program output:\n" + "\n".join("    | " + l for l in output.splitlines()))
+        return False
+    finally:
+        program.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the built program to start")
+    parser.add_argument("--cases", help="comma-separated cases to run (default: all)")
+    parser.add_argument("--screenshots", metavar="DIR",
+                        help="save a PNG of each window into DIR (runs only the cases asked for)")
+    args = parser.parse_args()
+
+    if not os.environ.get("DISPLAY"):
+        sys.exit("run_e2e.py needs a desktop: run it under e2e/desktop.sh")
+    program_path = os.path.abspath(args.program)
+    known = dict(CASES)
+    if args.cases:
+        chosen = [name.strip() for name in args.cases.split(",") if name.strip()]
+        unknown = [name for name in chosen if name not in known]
+        if unknown:
+            sys.exit("unknown cases: {} (known: {})".format(", ".join(unknown), ", ".join(known)))
+        cases = [(name, known[name]) for name in chosen]
+    else:
+        cases = [] if args.screenshots else CASES
+    if args.screenshots:
+        directory = os.path.abspath(args.screenshots)
+        os.makedirs(directory, exist_ok=True)
+        cases.append(("screenshots", lambda s: screenshot_tour(s, directory)))
+
+    desktop = Desktop()
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="vantrel-e2e-") as log_dir:
+        for name, body in cases:
+            if run_case(name, body, program_path, desktop, log_dir):
+                passed += 1
+            else:
+                failed += 1
+    print("{} passed, {} failed".format(passed, failed))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
