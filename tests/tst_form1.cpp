@@ -1,17 +1,179 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QPointer>
 #include <QtTest>
 
 #include "windows/form1.h"
-#include "windows/frminterpreting.h"
+#include "windows/form2.h"
+#include "windows/frmabout.h"
 #include "windows/frmillegal.h"
+#include "windows/frminterpreting.h"
 #include "windowtest.h"
 
-class TestForm1 : public QObject {
+namespace
+{
+
+constexpr forms::OleColor navy = 0x00400000;
+constexpr forms::OleColor cyan = 0x00FFFF00;
+
+// The ways to a shown main window: at start, or back from another window.
+enum class Road { AtStart, AfterAgain, AfterNotice, AfterAbout };
+
+// Leaves a main window changed in every way its animations and the user
+// can change it, so that a fresh load has something to undo.
+void disturb(TestProgram &t, Form1 &form)
+{
+    t.random.script({0.9, 0.9, 0.3, 0.55});
+    form.Timer1_Timer();
+    form.Timer2_Timer();
+    form.Timer3_Timer();
+    form.Label_MouseMove();
+}
+
+Form1 &arrive(TestProgram &t, Road road)
+{
+    Form1 &first = t.program.form1.show();
+    if (road == Road::AtStart)
+        return first;
+    disturb(t, first);
+    switch (road) {
+    case Road::AtStart:
+        break;
+    case Road::AfterAgain: {
+        QTest::keyClicks(&first.Text1, "Mary Ann");
+        first.lblOkay_Click();
+        frminterpreting &pause = *t.program.interpreting.get();
+        for (int tick = 0; tick < 7; ++tick)
+            pause.Timer2_Timer();
+        t.program.form2.get()->Label3_Click();
+        break;
+    }
+    case Road::AfterNotice:
+        QTest::keyClicks(&first.Text1, "Jo1");
+        t.program.illegal.get()->Label2_Click();
+        break;
+    case Road::AfterAbout:
+        QTest::keyClicks(&first.Text1, "Ann");
+        first.Label3_Click();
+        QTest::keyClick(t.program.about.get(), Qt::Key_A);
+        break;
+    }
+    TestProgram::settle();
+    return *t.program.form1.get();
+}
+
+bool logIsReset(const engine::Module1 &state)
+{
+    return state.logPos == 0 && std::all_of(state.letterLog.begin(), state.letterLog.end(),
+                                            [](char slot) { return slot == ' '; });
+}
+
+int visibleWindows()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+QWidget *control(Form1 &form, const QString &name)
+{
+    const std::pair<const char *, QWidget *> controls[] = {
+        {"window", form.client()}, {"Text1", &form.Text1},     {"Label4", &form.Label4},
+        {"Label3", &form.Label3},  {"lblOkay", &form.lblOkay}, {"Label2", &form.Label2},
+        {"Label1", &form.Label1},  {"Shape1", &form.Shape1},
+    };
+    for (const auto &[controlName, widget] : controls)
+        if (name == QLatin1String(controlName))
+            return widget;
+    return nullptr;
+}
+
+// A real mouse move over the middle of a control (or a bare spot of the
+// window), found by the window system as a user's pointer would be.
+void moveOver(Form1 &form, const QString &name)
+{
+    const QPoint bareSpot(8, 8);
+    QWidget *target = control(form, name);
+    const QPoint at = name == QLatin1String("window")
+                          ? form.client()->mapTo(&form, bareSpot)
+                          : target->mapTo(&form, target->rect().center());
+    QTest::mouseMove(form.windowHandle(), at);
+}
+
+// Types a text key by key, characters outside ASCII included.
+void typeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(target, char(c.unicode()));
+            continue;
+        }
+        const Qt::Key key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
+    }
+}
+
+void typeKey(QWidget *target, const QString &key)
+{
+    if (key == QLatin1String("Ctrl+V"))
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    else if (key == QLatin1String("Ctrl+C"))
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    else
+        QTest::keyClicks(target, key);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
+
+class TestForm1 : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { forms::registerFonts(); }
     void designValuesAtStart();
     void typedNameGoesToThePause();
+
+    void designValuesOnEveryLoad_data();
+    void designValuesOnEveryLoad();
+    void captionsFitTheirLabels();
+
+    void titleColourAlternatesFromGrey();
+    void titleColourComparesTheStoredValue_data();
+    void titleColourComparesTheStoredValue();
+    void shapeTakesKindThenColour_data();
+    void shapeTakesKindThenColour();
+    void shapeDrawsItsKind_data();
+    void shapeDrawsItsKind();
+    void okayColourFromRandom_data();
+    void okayColourFromRandom();
+    void animationsStayWithinTheirPalettes();
+
+    void pointerRule_data();
+    void pointerRule();
+
+    void nameAndEnterGoToThePause_data();
+    void nameAndEnterGoToThePause();
+    void escapeEndsAtOnce_data();
+    void escapeEndsAtOnce();
+    void forbiddenKeyShowsTheNotice_data();
+    void forbiddenKeyShowsTheNotice();
+    void emptyNameShowsTheNotice_data();
+    void emptyNameShowsTheNotice();
+    void nameOfSpacesEndsInTheNotice();
+    void textThatReachedTheBoxWithoutKeys_data();
+    void textThatReachedTheBoxWithoutKeys();
+    void okayTwiceInOneBurstHandsOverOnce_data();
+    void okayTwiceInOneBurstHandsOverOnce();
+    void aboutWithLettersTypedAndBack();
+    void exitEndsAtOnce_data();
+    void exitEndsAtOnce();
+    void accessKeysRunNoAction_data();
+    void accessKeysRunNoAction();
 };
 
 void TestForm1::designValuesAtStart()
@@ -36,6 +198,662 @@ void TestForm1::typedNameGoesToThePause()
     QVERIFY(!t.program.form1.isLoaded());
     QVERIFY(t.program.interpreting.isLoaded());
     QCOMPARE(t.state.personalityNo, 1);
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+}
+
+void TestForm1::designValuesOnEveryLoad_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::newRow("at start") << Road::AtStart;
+    QTest::newRow("after Again in the result window") << Road::AfterAgain;
+    QTest::newRow("after the notice's Okay") << Road::AfterNotice;
+    QTest::newRow("after the About window") << Road::AfterAbout;
+}
+
+void TestForm1::designValuesOnEveryLoad()
+{
+    QFETCH(Road, road);
+    TestProgram t;
+    Form1 &form = arrive(t, road);
+    QCOMPARE(t.program.loadedCount(), 1);
+    QVERIFY(form.isVisible());
+
+    // The window: client area, no title bar, fixed size, navy, icon.
+    QCOMPARE(forms::toTwips(form.client()->width()), 7815);
+    QCOMPARE(forms::toTwips(form.client()->height()), 3420);
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(form.windowTitle().isEmpty());
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.backColor(), navy);
+    QCOMPARE(form.client()->palette().color(QPalette::Window), QColor(0x00, 0x00, 0x40));
+    QVERIFY(!form.windowIcon().isNull());
+    QCOMPARE(form.mousePointer(), 3);
+    QCOMPARE(form.client()->cursor().shape(), Qt::IBeamCursor);
+
+    // Every control where the design puts it, in twips.
+    struct Place {
+        const char *name;
+        int left, top, width, height;
+    };
+    const Place places[] = {
+        {"Text1", 3480, 1560, 4095, 375}, {"Label4", 5520, 2520, 735, 375},
+        {"Label3", 3600, 2520, 855, 375}, {"lblOkay", 1680, 2520, 735, 375},
+        {"Label2", 480, 1560, 2775, 615}, {"Label1", 1080, 480, 6135, 495},
+        {"Shape1", 0, 0, 7815, 3495},
+    };
+    for (const Place &place : places) {
+        const QWidget *widget = control(form, QLatin1String(place.name));
+        const QRect twips(forms::toTwips(widget->x()), forms::toTwips(widget->y()),
+                          forms::toTwips(widget->width()), forms::toTwips(widget->height()));
+        QVERIFY2(twips == QRect(place.left, place.top, place.width, place.height), place.name);
+        QVERIFY2(widget->isVisible(), place.name);
+    }
+    // The shape lies behind every other control.
+    QCOMPARE(form.client()->children().first(), &form.Shape1);
+
+    QCOMPARE(form.Label1.caption(), QStringLiteral("VANTREL  DEDADAVEVE"));
+    QCOMPARE(form.Label2.caption(), QStringLiteral("Please Enter Full Name at your Birth :"));
+    QCOMPARE(form.lblOkay.caption(), QStringLiteral("&Okay"));
+    QCOMPARE(form.Label3.caption(), QStringLiteral("&About"));
+    QCOMPARE(form.Label4.caption(), QStringLiteral("&Exit"));
+
+    QCOMPARE(form.Label1.foreColor(), forms::COLOR_GRAYTEXT);
+    for (const forms::Label *label : std::initializer_list<const forms::Label *>{
+             &form.Label1, &form.Label2, &form.lblOkay, &form.Label3, &form.Label4}) {
+        if (label != &form.Label1)
+            QCOMPARE(label->foreColor(), cyan);
+        QCOMPARE(label->palette().color(QPalette::WindowText), forms::toQColor(label->foreColor()));
+        QVERIFY(!label->autoFillBackground()); // transparent over the shape
+        QVERIFY(label->wordWrap());
+        QVERIFY(label->alignment() & Qt::AlignLeft);
+    }
+    // Buttons show their access key underlined, and it leads to the box.
+    for (const forms::ButtonLabel *button : {&form.lblOkay, &form.Label3, &form.Label4})
+        QCOMPARE(button->buddy(), &form.Text1);
+
+    QVERIFY(form.Text1.text().isEmpty());
+    QCOMPARE(form.focusWidget(), &form.Text1);
+    QCOMPARE(form.Text1.palette().color(QPalette::Text), QColor(0x00, 0xC0, 0xC0));
+    QCOMPARE(form.Text1.palette().color(QPalette::Base), QColor(0x00, 0x00, 0x40));
+    QVERIFY(form.Text1.maxLength() >= 32767);
+
+    QCOMPARE(form.Shape1.shape(), 0);
+    QCOMPARE(form.Shape1.backColor(), navy);
+
+    // Fonts resolved to the families really used.
+    struct Face {
+        const QWidget *widget;
+        QStringList families;
+        int pixels;
+        bool bold;
+        bool italic;
+    };
+    const QStringList garamond{QStringLiteral("EB Garamond")};
+    const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
+    const QStringList mono{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")};
+    const Face faces[] = {
+        {&form, garamond, 21, true, false},        {&form.lblOkay, garamond, 21, true, false},
+        {&form.Label3, garamond, 21, true, false}, {&form.Label4, garamond, 21, true, false},
+        {&form.Label2, garamond, 16, true, false}, {&form.Label1, sans, 27, true, false},
+        {&form.Text1, mono, 16, true, true},
+    };
+    for (const Face &face : faces) {
+        const QFontInfo info(face.widget->font());
+        QVERIFY2(face.families.contains(info.family()), qPrintable(info.family()));
+        QCOMPARE(info.pixelSize(), face.pixels);
+        QCOMPARE(info.bold(), face.bold);
+        QCOMPARE(info.italic(), face.italic);
+    }
+
+    // All three timers run from the load, precise, at their intervals.
+    QCOMPARE(form.Timer1.interval(), 1000);
+    QCOMPARE(form.Timer2.interval(), 100);
+    QCOMPARE(form.Timer3.interval(), 100);
+    for (const QTimer *timer : {&form.Timer1, &form.Timer2, &form.Timer3}) {
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    }
+
+    QVERIFY(logIsReset(t.state));
+    QVERIFY(t.state.enteredName.empty());
+    QCOMPARE(t.state.personalityNo, 0);
+    QCOMPARE(t.state.personalityText[0].substr(0, 13), std::string("Individualism"));
+}
+
+void TestForm1::captionsFitTheirLabels()
+{
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    for (const forms::Label *label : std::initializer_list<const forms::Label *>{
+             &form.Label1, &form.Label2, &form.lblOkay, &form.Label3, &form.Label4}) {
+        const int needed = label->heightForWidth(label->width());
+        QVERIFY2(needed <= label->height(), qPrintable(QStringLiteral("%1 needs %2 px of %3")
+                                                           .arg(label->caption())
+                                                           .arg(needed)
+                                                           .arg(label->height())));
+        QVERIFY2(label->minimumSizeHint().width() <= label->width(), qPrintable(label->caption()));
+    }
+}
+
+void TestForm1::titleColourAlternatesFromGrey()
+{
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    const forms::OleColor sequence[] = {forms::COLOR_ACTIVECAPTION, forms::COLOR_DESKTOP,
+                                        forms::COLOR_ACTIVECAPTION, forms::COLOR_DESKTOP,
+                                        forms::COLOR_ACTIVECAPTION};
+    QCOMPARE(form.Label1.foreColor(), forms::COLOR_GRAYTEXT);
+    for (forms::OleColor expected : sequence) {
+        form.Timer1_Timer();
+        QCOMPARE(form.Label1.foreColor(), expected);
+        QCOMPARE(form.Label1.palette().color(QPalette::WindowText), forms::toQColor(expected));
+    }
+}
+
+void TestForm1::titleColourComparesTheStoredValue_data()
+{
+    QTest::addColumn<uint>("before");
+    QTest::addColumn<uint>("after");
+    QTest::newRow("grey text gives the active caption")
+        << uint(forms::COLOR_GRAYTEXT) << uint(forms::COLOR_ACTIVECAPTION);
+    QTest::newRow("active caption gives the desktop")
+        << uint(forms::COLOR_ACTIVECAPTION) << uint(forms::COLOR_DESKTOP);
+    QTest::newRow("desktop gives the active caption")
+        << uint(forms::COLOR_DESKTOP) << uint(forms::COLOR_ACTIVECAPTION);
+    QTest::newRow("a palette colour gives the active caption")
+        << uint(forms::paletteColor(4)) << uint(forms::COLOR_ACTIVECAPTION);
+    // The same colour on screen, but not the reference: it is not the caption.
+    const QColor drawn = forms::toQColor(forms::COLOR_ACTIVECAPTION);
+    QTest::newRow("the active caption's own RGB gives the active caption")
+        << uint(drawn.blue() << 16 | drawn.green() << 8 | drawn.red())
+        << uint(forms::COLOR_ACTIVECAPTION);
+}
+
+void TestForm1::titleColourComparesTheStoredValue()
+{
+    QFETCH(uint, before);
+    QFETCH(uint, after);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    form.Label1.setForeColor(before);
+    form.Timer1_Timer();
+    QCOMPARE(form.Label1.foreColor(), after);
+}
+
+void TestForm1::shapeTakesKindThenColour_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("2.5 and 1.5: oval in green") << 0.5 << 0.3 << 2 << 2;
+    QTest::newRow("1 then 4: the kind is drawn first") << 0.2 << 0.8 << 1 << 4;
+    QTest::newRow("4 then 1: the colour is drawn second") << 0.8 << 0.2 << 4 << 1;
+    QTest::newRow("3.5 and 0.5: rounded rectangle in black") << 0.7 << 0.1 << 4 << 0;
+    QTest::newRow("0.5 and 4.5: rectangle in red") << 0.1 << 0.9 << 0 << 4;
+    QTest::newRow("the top of the range: rounded square in magenta") << 0.99 << 0.99 << 5 << 5;
+    QTest::newRow("zero: rectangle in black") << 0.0 << 0.0 << 0 << 0;
+    QTest::newRow("circle in cyan") << 0.6 << 0.6 << 3 << 3;
+}
+
+void TestForm1::shapeTakesKindThenColour()
+{
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(int, kind);
+    QFETCH(int, colour);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    const QRect place = form.Shape1.geometry();
+    t.random.script({first, second, 0.25});
+    form.Timer2_Timer();
+    QCOMPARE(form.Shape1.shape(), kind);
+    QCOMPARE(form.Shape1.backColor(), forms::paletteColor(colour));
+    QCOMPARE(form.Shape1.geometry(), place);
+    // Two draws per tick, no more.
+    QCOMPARE(t.random.next(), 0.25);
+    // The other animations are not touched by this tick.
+    QCOMPARE(form.lblOkay.foreColor(), cyan);
+    QCOMPARE(form.Label1.foreColor(), forms::COLOR_GRAYTEXT);
+}
+
+void TestForm1::shapeDrawsItsKind_data()
+{
+    QTest::addColumn<double>("draw");
+    QTest::addColumn<bool>("coversCorner");
+    QTest::addColumn<bool>("coversLeftSide");
+    QTest::newRow("rectangle covers the whole window") << 0.0 << true << true;
+    QTest::newRow("square, centred, leaves the sides") << 0.2 << false << false;
+    QTest::newRow("oval spans the width, not the corners") << 0.4 << false << true;
+    QTest::newRow("circle, centred, leaves the sides") << 0.6 << false << false;
+    QTest::newRow("rounded rectangle rounds off the corners") << 0.8 << false << true;
+    QTest::newRow("rounded square, centred, leaves the sides") << 0.99 << false << false;
+}
+
+void TestForm1::shapeDrawsItsKind()
+{
+    QFETCH(double, draw);
+    QFETCH(bool, coversCorner);
+    QFETCH(bool, coversLeftSide);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    t.random.script({draw, 0.4}); // green: 0.4 x 5 = 2
+    form.Timer2_Timer();
+    const QImage image = form.client()->grab().toImage();
+    const QColor green = forms::toQColor(forms::paletteColor(2));
+    const QColor navyDrawn = forms::toQColor(navy);
+    // Spots that no label or box covers: near the upper left corner, at the
+    // left edge half-way down, and above the name box near the middle.
+    const auto colourAt = [&image](int x, int y) { return QColor(image.pixel(x, y)); };
+    QCOMPARE(colourAt(4, 4), coversCorner ? green : navyDrawn);
+    QCOMPARE(colourAt(12, 116), coversLeftSide ? green : navyDrawn);
+    QCOMPARE(colourAt(260, 85), green);
+}
+
+void TestForm1::okayColourFromRandom_data()
+{
+    QTest::addColumn<double>("draw");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("0 gives black") << 0.0 << 0;
+    QTest::newRow("0.5 rounds to even 0") << 0.05 << 0;
+    QTest::newRow("1.5 rounds to even 2") << 0.15 << 2;
+    QTest::newRow("2.5 rounds to even 2") << 0.25 << 2;
+    QTest::newRow("4.5 rounds to even 4") << 0.45 << 4;
+    QTest::newRow("7 is light grey") << 0.7 << 7;
+    QTest::newRow("8.5 rounds to even 8") << 0.85 << 8;
+    QTest::newRow("9 is light blue") << 0.9 << 9;
+    QTest::newRow("9.5 rounds to even 10") << 0.95 << 10;
+    QTest::newRow("the top of the range gives light green") << 0.999 << 10;
+}
+
+void TestForm1::okayColourFromRandom()
+{
+    QFETCH(double, draw);
+    QFETCH(int, entry);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    t.random.script({draw, 0.25});
+    form.Timer3_Timer();
+    QCOMPARE(form.lblOkay.foreColor(), forms::paletteColor(entry));
+    QCOMPARE(form.lblOkay.palette().color(QPalette::WindowText),
+             forms::toQColor(forms::paletteColor(entry)));
+    QCOMPARE(t.random.next(), 0.25);
+    QCOMPARE(form.Label3.foreColor(), cyan);
+    QCOMPARE(form.Label4.foreColor(), cyan);
+}
+
+void TestForm1::animationsStayWithinTheirPalettes()
+{
+    // Draws spread evenly over [0, 1): every value each animation may take
+    // comes up, and no other.
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QList<double> draws;
+    for (int i = 0; i < 1000; ++i)
+        draws.append(i / 1000.0);
+    QSet<int> kinds, shapeColours, okayColours;
+    t.random.script(draws);
+    for (int i = 0; i < 500; ++i) {
+        form.Timer2_Timer();
+        kinds.insert(form.Shape1.shape());
+        for (int n = 0; n < 16; ++n)
+            if (form.Shape1.backColor() == forms::paletteColor(n))
+                shapeColours.insert(n);
+    }
+    t.random.script(draws);
+    for (int i = 0; i < 1000; ++i) {
+        form.Timer3_Timer();
+        for (int n = 0; n < 16; ++n)
+            if (form.lblOkay.foreColor() == forms::paletteColor(n))
+                okayColours.insert(n);
+    }
+    QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(shapeColours, (QSet<int>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(okayColours, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+void TestForm1::pointerRule_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("pointer");
+    QTest::newRow("background to Okay shows the arrow") << "window"
+                                                        << "lblOkay" << 0;
+    QTest::newRow("background to About shows the arrow") << "window"
+                                                         << "Label3" << 0;
+    QTest::newRow("background to Exit shows the arrow") << "window"
+                                                        << "Label4" << 0;
+    QTest::newRow("Okay back to the background shows the I-beam") << "lblOkay"
+                                                                  << "window" << 3;
+    QTest::newRow("Exit back to the background shows the I-beam") << "Label4"
+                                                                  << "window" << 3;
+    QTest::newRow("the title keeps the arrow") << "lblOkay"
+                                               << "Label1" << 0;
+    QTest::newRow("the title keeps the I-beam") << "window"
+                                                << "Label1" << 3;
+    QTest::newRow("the prompt keeps the arrow") << "Label3"
+                                                << "Label2" << 0;
+    QTest::newRow("the prompt keeps the I-beam") << "window"
+                                                 << "Label2" << 3;
+    QTest::newRow("the name box keeps the arrow") << "Label4"
+                                                  << "Text1" << 0;
+}
+
+void TestForm1::pointerRule()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, pointer);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    moveOver(form, from);
+    QCOMPARE(form.mousePointer(), from == QLatin1String("window") ? 3 : 0);
+    moveOver(form, to);
+    QCOMPARE(form.mousePointer(), pointer);
+    const Qt::CursorShape shape = pointer == 3 ? Qt::IBeamCursor : Qt::ArrowCursor;
+    QCOMPARE(form.client()->cursor().shape(), shape);
+    // Labels show the window's pointer; the box its own text cursor.
+    QWidget *target = control(form, to);
+    QCOMPARE(target->cursor().shape(), target == &form.Text1 ? Qt::IBeamCursor : shape);
+}
+
+void TestForm1::nameAndEnterGoToThePause_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("keypad");
+    QTest::newRow("MARY ANN: 19, 10, 1") << "Mary Ann" << 1 << false;
+    QTest::newRow("JOHN SMITH: 35 gives 8") << "JOHN SMITH" << 8 << false;
+    QTest::newRow("SUSAN WHITE: 39, 12, 3") << "susan white" << 3 << false;
+    QTest::newRow("AB: 3 stays 3") << "ab" << 3 << true;
+    QTest::newRow("Renée: the accent is shown but not counted, 17 gives 8")
+        << QStringLiteral("Ren\u00e9e") << 8 << false;
+}
+
+void TestForm1::nameAndEnterGoToThePause()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QFETCH(bool, keypad);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QPointer<Form1> guard(&form);
+    typeText(&form.Text1, name);
+    QCOMPARE(form.Text1.text(), name);
+    if (keypad)
+        QTest::keyClick(&form.Text1, Qt::Key_Enter, Qt::KeypadModifier);
+    else
+        QTest::keyClick(&form.Text1, Qt::Key_Return);
+    QVERIFY(!t.program.form1.isLoaded());
+    QVERIFY(t.program.interpreting.isLoaded());
+    QVERIFY(t.program.interpreting.get()->isVisible());
+    QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(int(t.state.personalityNo), number);
+    QCOMPARE(QString::fromStdU16String(t.state.enteredName), name);
+    TestProgram::settle();
+    QVERIFY(!guard);
+    QCOMPARE(t.endCount, 0);
+}
+
+void TestForm1::escapeEndsAtOnce_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("on an empty box") << "";
+    QTest::newRow("after a name") << "Mary Ann";
+}
+
+void TestForm1::escapeEndsAtOnce()
+{
+    QFETCH(QString, typed);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QTest::keyClicks(&form.Text1, typed);
+    QTest::keyClick(&form.Text1, Qt::Key_Escape);
+    QCOMPARE(t.endCount, 1);
+    QVERIFY(t.program.ended());
+    QCOMPARE(t.program.loadedCount(), 0);
+    QCOMPARE(visibleWindows(), 0);
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 1);
+    QCOMPARE(visibleWindows(), 0);
+}
+
+void TestForm1::forbiddenKeyShowsTheNotice_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("a digit") << "1";
+    QTest::newRow("a hyphen") << "-";
+    QTest::newRow("an apostrophe") << "'";
+    QTest::newRow("a full stop") << ".";
+    QTest::newRow("paste, Ctrl+V") << "Ctrl+V";
+    QTest::newRow("copy, Ctrl+C") << "Ctrl+C";
+}
+
+void TestForm1::forbiddenKeyShowsTheNotice()
+{
+    QFETCH(QString, key);
+    TestProgram t;
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    Form1 &form = t.program.form1.show();
+    QTest::keyClicks(&form.Text1, "Jo");
+    typeKey(&form.Text1, key);
+    QVERIFY(t.program.illegal.isLoaded());
+    QVERIFY(t.program.illegal.get()->isVisible());
+    QVERIFY(!t.program.form1.isLoaded());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(t.program.loadedCount(), 1);
+    // What was typed stays in the log until the next main window resets it.
+    QCOMPARE(t.state.logPos, 2);
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+
+    t.program.illegal.get()->Label2_Click();
+    Form1 &fresh = *t.program.form1.get();
+    QVERIFY(fresh.Text1.text().isEmpty());
+    QVERIFY(logIsReset(t.state));
+    QCOMPARE(fresh.focusWidget(), &fresh.Text1);
+}
+
+void TestForm1::emptyNameShowsTheNotice_data()
+{
+    QTest::addColumn<QString>("by");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("a click on Okay") << "click";
+    QTest::newRow("a name typed and rubbed out, then Enter") << "rubbed out";
+}
+
+void TestForm1::emptyNameShowsTheNotice()
+{
+    QFETCH(QString, by);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    if (by == QLatin1String("click")) {
+        QTest::mouseClick(&form.lblOkay, Qt::LeftButton);
+    } else {
+        if (by == QLatin1String("rubbed out")) {
+            QTest::keyClicks(&form.Text1, "Ann");
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(&form.Text1, Qt::Key_Backspace);
+            QVERIFY(form.Text1.text().isEmpty());
+        }
+        QTest::keyClick(&form.Text1, Qt::Key_Return);
+    }
+    QVERIFY(t.program.illegal.isLoaded());
+    QVERIFY(!t.program.form1.isLoaded());
+    QVERIFY(!t.program.interpreting.isLoaded());
+    QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(t.state.personalityNo, 0);
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+}
+
+void TestForm1::nameOfSpacesEndsInTheNotice()
+{
+    // Spaces are not an empty name: they go to the pause, whose number 0
+    // then leads to the notice instead of a silent end.
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QTest::keyClicks(&form.Text1, "   ");
+    QTest::keyClick(&form.Text1, Qt::Key_Return);
+    QVERIFY(t.program.interpreting.isLoaded());
+    QCOMPARE(t.state.personalityNo, 0);
+    frminterpreting &pause = *t.program.interpreting.get();
+    for (int tick = 0; tick < 6; ++tick)
+        pause.Timer2_Timer();
+    QVERIFY(!t.program.illegal.isLoaded());
+    pause.Timer2_Timer();
+    QVERIFY(t.program.illegal.isLoaded());
+    QVERIFY(!t.program.interpreting.isLoaded());
+    QVERIFY(!t.program.form2.isLoaded());
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+    QCOMPARE(t.program.loadedCount(), 1);
+
+    t.program.illegal.get()->Label2_Click();
+    QVERIFY(t.program.form1.get()->Text1.text().isEmpty());
+    QVERIFY(logIsReset(t.state));
+}
+
+void TestForm1::textThatReachedTheBoxWithoutKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<int>("number");
+    QTest::newRow("a pasted digit") << "J0hn" << true << 0;
+    QTest::newRow("a pasted hyphen") << "Mary-Ann" << true << 0;
+    QTest::newRow("a pasted line of letters counts as shown") << "Mary Ann" << false << 1;
+}
+
+void TestForm1::textThatReachedTheBoxWithoutKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, notice);
+    QFETCH(int, number);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    form.Text1.setText(text);
+    QCOMPARE(t.state.logPos, 0);
+    QTest::mouseClick(&form.lblOkay, Qt::LeftButton);
+    QVERIFY(!t.program.form1.isLoaded());
+    QCOMPARE(t.program.illegal.isLoaded(), notice);
+    QCOMPARE(t.program.interpreting.isLoaded(), !notice);
+    QCOMPARE(int(t.state.personalityNo), number);
+    QCOMPARE(t.program.loadedCount(), 1);
+}
+
+void TestForm1::okayTwiceInOneBurstHandsOverOnce_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("two clicks") << false;
+    QTest::newRow("two Enters") << true;
+}
+
+void TestForm1::okayTwiceInOneBurstHandsOverOnce()
+{
+    QFETCH(bool, byKey);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QTest::keyClicks(&form.Text1, "John Smith");
+    const auto okay = [&] {
+        if (byKey)
+            QTest::keyClick(&form.Text1, Qt::Key_Return);
+        else
+            form.lblOkay.onClick();
+    };
+    okay();
+    QPointer<frminterpreting> pause(t.program.interpreting.get());
+    QVERIFY(pause);
+    // Were the second one to run, it would compute this name and show the
+    // pause once more.
+    t.state.enteredName = u"marker";
+    pause->Timer2_Timer();
+    okay();
+    QCOMPARE(t.state.enteredName, std::u16string(u"marker"));
+    QCOMPARE(t.program.interpreting.get(), pause.data());
+    QCOMPARE(pause->tickCount, 1);
+    QCOMPARE(t.program.loadedCount(), 1);
+    QVERIFY(!t.program.illegal.isLoaded());
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(pause);
+}
+
+void TestForm1::aboutWithLettersTypedAndBack()
+{
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QTest::keyClicks(&form.Text1, "Ann");
+    QTest::mouseClick(&form.Label3, Qt::LeftButton);
+    QVERIFY(t.program.about.isLoaded());
+    QVERIFY(t.program.about.get()->isVisible());
+    QVERIFY(!t.program.form1.isLoaded());
+    QCOMPARE(t.program.loadedCount(), 1);
+    // The log stays until the next main window resets it.
+    QCOMPARE(t.state.logPos, 3);
+    QCOMPARE(t.state.letterLog[2], 'N');
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 0);
+
+    QTest::keyClick(t.program.about.get(), Qt::Key_Return);
+    QVERIFY(t.program.form1.isLoaded());
+    Form1 &fresh = *t.program.form1.get();
+    QVERIFY(fresh.Text1.text().isEmpty());
+    QVERIFY(logIsReset(t.state));
+    QCOMPARE(fresh.focusWidget(), &fresh.Text1);
+}
+
+void TestForm1::exitEndsAtOnce_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("with an empty box") << "";
+    QTest::newRow("with a name typed") << "Mary Ann";
+}
+
+void TestForm1::exitEndsAtOnce()
+{
+    QFETCH(QString, typed);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QTest::keyClicks(&form.Text1, typed);
+    QTest::mouseClick(&form.Label4, Qt::LeftButton);
+    QCOMPARE(t.endCount, 1);
+    QCOMPARE(t.program.loadedCount(), 0);
+    QCOMPARE(visibleWindows(), 0);
+    TestProgram::settle();
+    QCOMPARE(t.endCount, 1);
+}
+
+void TestForm1::accessKeysRunNoAction_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("toBox");
+    QTest::newRow("Alt+O to the window") << int(Qt::Key_O) << false;
+    QTest::newRow("Alt+A to the window") << int(Qt::Key_A) << false;
+    QTest::newRow("Alt+E to the window") << int(Qt::Key_E) << false;
+    QTest::newRow("Alt+O in the box") << int(Qt::Key_O) << true;
+    QTest::newRow("Alt+A in the box") << int(Qt::Key_A) << true;
+    QTest::newRow("Alt+E in the box") << int(Qt::Key_E) << true;
+}
+
+void TestForm1::accessKeysRunNoAction()
+{
+    QFETCH(int, key);
+    QFETCH(bool, toBox);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(&form.Text1, "Ann");
+    QWidget *target = toBox ? static_cast<QWidget *>(&form.Text1) : &form;
+    QTest::keyClick(target, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(t.program.form1.get(), &form);
+    QCOMPARE(t.program.loadedCount(), 1);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.Text1.text(), QStringLiteral("Ann"));
+    QCOMPARE(t.state.logPos, 3);
+    QVERIFY(t.state.enteredName.empty());
+    QCOMPARE(form.focusWidget(), &form.Text1);
     TestProgram::settle();
     QCOMPARE(t.endCount, 0);
 }
