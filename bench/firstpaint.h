@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QEvent>
+#include <QMetaObject>
+#include <QObject>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+// Ends the process once the first frame of the watched window is on the
+// screen, after printing "firstpaint <CLOCK_MONOTONIC ns>" for the runner.
+// The exit waits for the event loop: the paint event comes inside the
+// backing-store sync, and the frame is flushed only when that sync returns.
+class FirstPaintExit : public QObject
+{
+  public:
+    explicit FirstPaintExit(QObject *watched) : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QMetaObject::invokeMethod(this, &FirstPaintExit::finish, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    static void finish()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("firstpaint %lld\n",
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        // No teardown: the figure is the start, not the end.
+        std::_Exit(0);
+    }
+
+    bool m_painted = false;
+};
