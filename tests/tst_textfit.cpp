@@ -1,0 +1,82 @@
+#include <QFontMetrics>
+#include <QtTest>
+
+#include "engine/personalitytexts.h"
+#include "windows/form2.h"
+#include "windowtest.h"
+
+// The result window shows every description at one fixed size in a label of
+// fixed size, so each of the nine must fit it at the embedded Garamond.
+class TestTextFit : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { forms::registerFonts(); }
+    void labelIsTheDesignedBoxAndFont();
+    void everyTextFitsTheLabel_data();
+    void everyTextFitsTheLabel();
+};
+
+namespace
+{
+
+// Label1 of the result window: 6975 x 4095 twips.
+constexpr int labelWidth = 465;
+constexpr int labelHeight = 273;
+
+} // namespace
+
+void TestTextFit::labelIsTheDesignedBoxAndFont()
+{
+    TestProgram t;
+    Form2 &result = t.program.form2.load();
+    QCOMPARE(result.Label1.size(), QSize(labelWidth, labelHeight));
+    QCOMPARE(forms::toTwips(result.Label1.width()), 6975);
+    QCOMPARE(forms::toTwips(result.Label1.height()), 4095);
+    QVERIFY(result.Label1.wordWrap());
+
+    const QFontInfo info(result.Label1.font());
+    QCOMPARE(info.family(), QStringLiteral("EB Garamond"));
+    QCOMPARE(info.pixelSize(), 16);
+    QVERIFY(!info.bold());
+    QVERIFY(!info.italic());
+    QCOMPARE(QFontInfo(forms::font("Garamond", 12, false)).family(), QStringLiteral("EB Garamond"));
+}
+
+void TestTextFit::everyTextFitsTheLabel_data()
+{
+    QTest::addColumn<int>("number");
+    for (int n = 1; n <= engine::personalityCount; ++n)
+        QTest::addRow("text %d", n) << n;
+}
+
+void TestTextFit::everyTextFitsTheLabel()
+{
+    QFETCH(int, number);
+    const QString text =
+        QString::fromUtf8(engine::personalityTexts[std::size_t(number - 1)].data(),
+                          qsizetype(engine::personalityTexts[std::size_t(number - 1)].size()));
+
+    // By the font's own metrics, breaking at spaces within the width.
+    const QFontMetrics metrics(forms::font("Garamond", 12, false));
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, labelWidth, 10000), Qt::TextWordWrap, text);
+
+    // And as the label itself lays it out, margins and all.
+    TestProgram t;
+    Form2 &result = t.program.form2.load();
+    result.Label1.setCaption(text);
+    QCOMPARE(result.Label1.text(), text);
+    const int labelNeeds = result.Label1.heightForWidth(result.Label1.width());
+
+    qInfo("text %d: %lld characters, %d px by the metrics, %d px in the label, of %d", number,
+          qlonglong(text.size()), needed.height(), labelNeeds, labelHeight);
+    QVERIFY2(needed.width() <= labelWidth, qPrintable(QString::number(needed.width())));
+    QVERIFY2(needed.height() <= labelHeight, qPrintable(QString::number(needed.height())));
+    QVERIFY2(labelNeeds <= labelHeight, qPrintable(QString::number(labelNeeds)));
+    QVERIFY(labelNeeds > labelHeight / 2); // a real layout, not an empty one
+}
+
+QTEST_MAIN(TestTextFit)
+#include "tst_textfit.moc"
