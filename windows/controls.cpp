@@ -165,6 +165,15 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
         return;
+    // An Alt chord is a command, not typing: it gives no key code, so the
+    // box takes no character from it either, or a digit would slip past
+    // the key filter.
+    const Qt::KeyboardModifiers chord =
+        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    if (chord == Qt::AltModifier && !event->text().isEmpty() && event->text().front().isPrint()) {
+        event->ignore();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 
