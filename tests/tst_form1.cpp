@@ -172,8 +172,8 @@ class TestForm1 : public QObject
     void aboutWithLettersTypedAndBack();
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
-    void accessKeysRunNoAction_data();
-    void accessKeysRunNoAction();
+    void altChordsRunNoAction_data();
+    void altChordsRunNoAction();
 };
 
 void TestForm1::designValuesAtStart()
@@ -825,7 +825,7 @@ void TestForm1::exitEndsAtOnce()
     QCOMPARE(t.endCount, 1);
 }
 
-void TestForm1::accessKeysRunNoAction_data()
+void TestForm1::altChordsRunNoAction_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("toBox");
@@ -835,9 +835,12 @@ void TestForm1::accessKeysRunNoAction_data()
     QTest::newRow("Alt+O in the box") << int(Qt::Key_O) << true;
     QTest::newRow("Alt+A in the box") << int(Qt::Key_A) << true;
     QTest::newRow("Alt+E in the box") << int(Qt::Key_E) << true;
+    QTest::newRow("Alt+B, no access key, types nothing") << int(Qt::Key_B) << true;
+    QTest::newRow("Alt+1 types no forbidden digit") << int(Qt::Key_1) << true;
+    QTest::newRow("Alt+space types no space") << int(Qt::Key_Space) << true;
 }
 
-void TestForm1::accessKeysRunNoAction()
+void TestForm1::altChordsRunNoAction()
 {
     QFETCH(int, key);
     QFETCH(bool, toBox);
