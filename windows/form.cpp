@@ -59,8 +59,6 @@ Form::Form(Program &program, const FormDesign &design)
 {
     // The program itself decides when to end: when no window is loaded.
     setAttribute(Qt::WA_QuitOnClose, false);
-    if (design.fontName)
-        setFont(forms::font(QLatin1String(design.fontName), design.fontSize, design.fontBold));
     m_client = new ClientArea(
         this, handler([this] { Form_Click(); }), handler([this] { Form_MouseMove(); }));
     QPalette clientPalette = m_client->palette();

@@ -20,12 +20,6 @@ struct FormDesign {
     OleColor backColor = 0;
     bool titleBar = false;
     bool icon = false;
-    // The window's font, inherited by its controls. It is set before they
-    // are made, so that none of them first lays out its text in the default
-    // font, a font the window never shows (and a font file less to load).
-    const char *fontName = nullptr;
-    double fontSize = 0;
-    bool fontBold = false;
 };
 
 // One window of the program. The controls live on client(); a window

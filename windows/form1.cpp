@@ -15,8 +15,7 @@ constexpr OleColor navy = 0x00400000;
 constexpr OleColor cyan = 0x00FFFF00;
 constexpr OleColor teal = 0x00C0C000;
 
-constexpr FormDesign design{7815, 3420, navy, /*titleBar=*/false, /*icon=*/true, "Garamond", 15.75,
-                            /*fontBold=*/true};
+constexpr FormDesign design{7815, 3420, navy, /*titleBar=*/false, /*icon=*/true};
 
 } // namespace
 
@@ -24,6 +23,7 @@ Form1::Form1(Program &program)
     : Form(program, design), Shape1(client()), Label1(client()), Label2(client()),
       lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
 {
+    setFont(forms::font("Garamond", 15.75, true));
     setMousePointer(3);
 
     Shape1.setGeometry(twipsRect(0, 0, 7815, 3495));
