@@ -74,6 +74,13 @@ std::optional<Window> soleWindow(const forms::Program &program)
     return std::nullopt;
 }
 
+// The window system's own events (exposures, geometry) that TestProgram::settle()
+// leaves queued. Timers stay out, so that nothing ticks on its own.
+void drainWindowSystem()
+{
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+}
+
 // Checks the lifecycle back in the event loop: one window, shown, or an
 // ended program with none; and that it is the window expected.
 bool settledOn(TestProgram &t, Window expected, QByteArray &why)
@@ -144,6 +151,7 @@ std::unique_ptr<TestProgram> programAt(Window window, const QString &name = {})
         break;
     }
     TestProgram::settle();
+    drainWindowSystem();
     return t;
 }
 
@@ -334,6 +342,10 @@ void TestHardening::everyKeyCodeInEveryWindow()
             t = programAt(window, typed);
             QVERIFY_SETTLED_ON(*t, window, QByteArray("bringing up the window"));
         }
+        // Exposing tens of thousands of windows one by one would paint each;
+        // their queued exposures are handled in batches instead.
+        if (code % 1024 == 0)
+            drainWindowSystem();
         const QByteArray context = "key code " + QByteArray::number(code);
         auto keyCode = std::int16_t(code);
         Window expected = window;
@@ -464,6 +476,7 @@ void TestHardening::randomClickSequences()
     Window window = Window::Main;
     QString box;
     for (int action = 0; action < 600; ++action) {
+        drainWindowSystem();
         const QByteArray context = "seed " + QByteArray::number(seed) + ", action " +
                                    QByteArray::number(action) + " in " + nameOf(window);
         if (window == Window::None) {
