@@ -5,7 +5,8 @@
 # started here is stopped again when the command ends, however it ends.
 #
 # Usage: e2e/desktop.sh <command> [arguments...]
-# The command's exit status is this script's exit status.
+# The command's exit status is this script's exit status; a command still
+# running after VANTREL_DESKTOP_TIMEOUT seconds (default 500) is stopped.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -106,6 +107,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
 
+# A limit of our own, below the test runner's, so that a hung command still
+# leaves through the clean-up above rather than being killed with it.
 status=0
-"$@" || status=$?
+timeout --kill-after=10 "${VANTREL_DESKTOP_TIMEOUT:-500}" "$@" || status=$?
 exit "$status"
