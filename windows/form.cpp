@@ -127,8 +127,8 @@ void Form::showForm()
         return;
     if (!isVisible()) {
         centreOnScreen();
-        winId(); // the native window must exist for its taskbar hint
-        keepOutOfTaskbar(*this);
+        winId(); // the native window must exist for its window manager hints
+        setFixedWindowHints(*this, !(windowFlags() & Qt::FramelessWindowHint));
         show();
     }
     activateWindow();
