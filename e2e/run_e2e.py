@@ -413,10 +413,10 @@ class Session:
         type_text(keys)
         self.wait_box(main, shown)
 
-    def wait_box(self, main, shown):
+    def wait_box(self, main, shown, timeout=TIMEOUT):
         wait_for("the box to show {!r}".format(shown),
                  lambda: (True if main.entry_text() == shown else None,
-                          "box {!r}".format(main.entry_text())))
+                          "box {!r}".format(main.entry_text())), timeout)
 
     def result_for(self, name, timeout=TIMEOUT):
         """Waits for the interpreting window and then the result of name."""
@@ -542,8 +542,18 @@ def case_backspace(s):
     s.type_name(main, "Zoey", "Zoey")
     press("BackSpace", "BackSpace")
     s.wait_box(main, "Zo")
-    # A letter outside ASCII is shown but counts for nothing.
-    s.type_name(main, "\u00e9", "Zo\u00e9")
+    # A letter outside ASCII is shown but counts for nothing. The keyboard
+    # has no key for it, so xdotool maps one for the moment of the press;
+    # a client that reads the key before the new map drops it, and the
+    # user would just press it again.
+    for _ in range(3):
+        type_text("\u00e9")
+        try:
+            s.wait_box(main, "Zo\u00e9", timeout=3)
+            break
+        except CaseFailure:
+            check(main.entry_text() == "Zo", "the box shows {!r}".format(main.entry_text()))
+    s.wait_box(main, "Zo\u00e9")
     press("Return")
     s.result_for("Zo\u00e9")
 
