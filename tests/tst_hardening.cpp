@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "windows/form1.h"
