@@ -174,6 +174,14 @@ bool isForbidden(int code)
     return !isLetterOrSpace(code);
 }
 
+// The characters that make a name in the box invalid: as keys they would
+// not have been logged. Backspace, Enter and Escape count among them, since
+// in a text they are no longer keys.
+bool isRefusedInName(int unit)
+{
+    return unit < 128 && unit != 9 && !isLetterOrSpace(unit);
+}
+
 bool logIsFresh(const engine::Module1 &state)
 {
     return state.logPos == 0 && std::all_of(state.letterLog.begin(), state.letterLog.end(),
@@ -252,7 +260,7 @@ Window afterClick(Window window, const QByteArray &target, const QString &box)
     case Window::Main:
         if (target == "Okay") {
             const bool usable = !box.isEmpty() && std::none_of(box.begin(), box.end(), [](QChar c) {
-                return isForbidden(c.unicode());
+                return isRefusedInName(c.unicode());
             });
             return usable ? Window::Pause : Window::Notice;
         }
@@ -294,6 +302,8 @@ class TestHardening : public QObject
     void initTestCase() { forms::registerFonts(); }
     void everyKeyCodeInEveryWindow_data();
     void everyKeyCodeInEveryWindow();
+    void randomKeyEventsInEveryWindow_data();
+    void randomKeyEventsInEveryWindow();
     void clickPairsInEveryWindow_data();
     void clickPairsInEveryWindow();
     void randomClickSequences_data();
@@ -402,6 +412,125 @@ void TestHardening::everyKeyCodeInEveryWindow()
         }
         if (expected == Window::Pause)
             QCOMPARE(t->state.personalityNo, 2); // Ann and 250 P's alike
+    }
+}
+
+void TestHardening::randomKeyEventsInEveryWindow_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<quint32>("seed");
+    for (Window window : allWindows) {
+        for (quint32 seed = 1; seed <= 3; ++seed)
+            QTest::addRow("%s, seed %u", nameOf(window), seed) << window << seed;
+    }
+}
+
+// Whole key events as a keyboard, an input method or a confused platform
+// may deliver them: any key with any modifiers and any text, lone
+// surrogates and control characters included. Each goes through the
+// window's own key path, so the key codes are those the toolkit gives.
+void TestHardening::randomKeyEventsInEveryWindow()
+{
+    QFETCH(Window, window);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+
+    const int keys[] = {Qt::Key_A,
+                        Qt::Key_J,
+                        Qt::Key_Z,
+                        Qt::Key_0,
+                        Qt::Key_5,
+                        Qt::Key_Space,
+                        Qt::Key_Minus,
+                        Qt::Key_Apostrophe,
+                        Qt::Key_Return,
+                        Qt::Key_Enter,
+                        Qt::Key_Escape,
+                        Qt::Key_Backspace,
+                        Qt::Key_Tab,
+                        Qt::Key_Backtab,
+                        Qt::Key_Delete,
+                        Qt::Key_Left,
+                        Qt::Key_Home,
+                        Qt::Key_F1,
+                        Qt::Key_Eacute,
+                        Qt::Key_Dead_Acute,
+                        Qt::Key_Shift,
+                        Qt::Key_unknown,
+                        0};
+    const Qt::KeyboardModifier modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier,
+                                              Qt::AltModifier, Qt::MetaModifier,
+                                              Qt::KeypadModifier};
+    const char16_t units[] = {u'a',    u'Q',   u' ',   u'0',    u'-',    u'\'',   u'\r',
+                              u'\x1b', u'\b',  u'\t',  u'\x01', u'\x16', u'\x7f', 0x00E9,
+                              0xD83D,  0xDE00, 0xDC00, 0x7FFF,  0x8000,  0xFFFF,  0};
+
+    std::unique_ptr<TestProgram> t;
+    for (int n = 0; n < 1500; ++n) {
+        if (!t || !formOf(t->program, window) || t->program.ended()) {
+            t.reset();
+            TestProgram::settle();
+            t = programAt(window);
+            QVERIFY_SETTLED_ON(*t, window, QByteArray("bringing up the window"));
+        }
+        if (n % 256 == 0)
+            drainWindowSystem();
+
+        const int key = keys[random.bounded(int(std::size(keys)))];
+        Qt::KeyboardModifiers held;
+        for (Qt::KeyboardModifier modifier : modifiers) {
+            if (random.bounded(4) == 0)
+                held |= modifier;
+        }
+        QString text;
+        for (int length = int(random.bounded(4)); length > 0; --length)
+            text += QChar(units[random.bounded(int(std::size(units)))]);
+        QKeyEvent press(QEvent::KeyPress, key, held, text);
+        QKeyEvent release(QEvent::KeyRelease, key, held, text);
+        const QByteArray context = "event " + QByteArray::number(n) + ": key " +
+                                   QByteArray::number(key, 16) + ", modifiers " +
+                                   QByteArray::number(int(held), 16) + ", text " +
+                                   text.toUtf8().toPercentEncoding();
+
+        // The first code that leaves the window decides where it goes; the
+        // window hears nothing after that.
+        Window expected = window;
+        for (const std::int16_t code : forms::keyCodes(press)) {
+            switch (window) {
+            case Window::Main: {
+                const QString box = t->program.form1.get()->Text1.text();
+                if (code == 13)
+                    expected = afterClick(Window::Main, "Okay", box);
+                else if (code == 27)
+                    expected = Window::None;
+                else if (isForbidden(code))
+                    expected = Window::Notice;
+                break;
+            }
+            case Window::Result:
+            case Window::Notice:
+                if (code == 13)
+                    expected = Window::Main;
+                break;
+            case Window::About:
+                expected = Window::Main;
+                break;
+            case Window::Pause:
+            case Window::None:
+                break;
+            }
+            if (expected != window)
+                break;
+        }
+
+        QWidget *target = window == Window::Main
+                              ? static_cast<QWidget *>(&t->program.form1.get()->Text1)
+                              : formOf(t->program, window);
+        const QPointer<QWidget> guarded(target);
+        QCoreApplication::sendEvent(target, &press);
+        if (guarded)
+            QCoreApplication::sendEvent(target, &release);
+        QVERIFY_SETTLED_ON(*t, expected, context);
     }
 }
 
