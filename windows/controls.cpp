@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace forms {
 
@@ -108,6 +110,99 @@ void Label::setBackColor(OleColor color)
 }
 
 void Label::setOpaque(bool opaque) { setAutoFillBackground(opaque); }
+
+bool Label::TextLook::operator==(const TextLook &other) const
+{
+    return text == other.text && font == other.font && size == other.size &&
+           pixelRatio == other.pixelRatio && alignment == other.alignment &&
+           wordWrap == other.wordWrap && accessKeyShown == other.accessKeyShown &&
+           enabled == other.enabled && direction == other.direction && style == other.style;
+}
+
+Label::TextLook Label::currentLook() const
+{
+    return {text(),
+            font(),
+            size(),
+            devicePixelRatioF(),
+            alignment(),
+            wordWrap(),
+            buddy() != nullptr,
+            isEnabled(),
+            layoutDirection(),
+            style()};
+}
+
+const QImage &Label::renderedText()
+{
+    // A few colours per look: a flashing label cycles through the palette.
+    constexpr qsizetype maxColors = 16;
+    const TextLook look = currentLook();
+    if (!(look == m_renderedLook)) {
+        m_renderedTexts.clear();
+        m_renderedLook = look;
+    }
+    const QRgb color = palette().color(foregroundRole()).rgba();
+    // On an opaque label the text is drawn onto its own background, as it
+    // is without the cache: text is blended differently onto an opaque
+    // surface than onto a transparent one.
+    const QBrush &background = palette().brush(backgroundRole());
+    const bool opaque = autoFillBackground() && background.style() == Qt::SolidPattern &&
+                        background.isOpaque();
+    const QRgb backColor = opaque ? background.color().rgba() : QRgb(0);
+    for (const RenderedText &rendered : std::as_const(m_renderedTexts)) {
+        if (rendered.color == color && rendered.backColor == backColor)
+            return rendered.image;
+    }
+    if (m_renderedTexts.size() >= maxColors)
+        m_renderedTexts.removeFirst();
+    QImage image(size() * look.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(look.pixelRatio);
+    // The fonts are resolved for the label's resolution, not the image's.
+    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    image.fill(opaque ? background.color() : QColor(Qt::transparent));
+    // The label's own way with plain text: wrapped to its width, and the
+    // access key underlined once a buddy makes it one.
+    QStyleOption option;
+    option.initFrom(this);
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    int flags =
+        int(QStyle::visualAlignment(direction, alignment())) |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    if (buddy() && text().contains(QLatin1Char('&'))) {
+        flags |= Qt::TextShowMnemonic;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+    }
+    QPainter painter(&image);
+    painter.setFont(font());
+    painter.setLayoutDirection(layoutDirection());
+    style()->drawItemText(&painter, rect(), flags, option.palette, isEnabled(), text(),
+                          foregroundRole());
+    painter.end();
+    m_renderedTexts.append({color, backColor, image});
+    return m_renderedTexts.last().image;
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    // A label keeps no layout of its text between paints, and the labels
+    // over an animated background are painted again ten times a second,
+    // so the drawn text is kept instead. Only a plain text label that
+    // fills its whole area with its text is drawn this way.
+    if (textFormat() != Qt::PlainText || frameWidth() != 0 || margin() != 0 || indent() > 0 ||
+        !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const QImage &text = renderedText();
+    QPainter painter(this);
+    painter.drawImage(QPoint(), text);
+}
 
 void Label::mouseMoveEvent(QMouseEvent *event)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -41,12 +43,38 @@ public:
     std::function<void()> onMouseMove;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Everything but the colour that decides how the caption is drawn.
+    struct TextLook {
+        QString text;
+        QFont font;
+        QSize size;
+        qreal pixelRatio = 0;
+        Qt::Alignment alignment;
+        bool wordWrap = false;
+        bool accessKeyShown = false;
+        bool enabled = false;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QStyle *style = nullptr;
+
+        bool operator==(const TextLook &other) const;
+    };
+    struct RenderedText {
+        QRgb color;
+        QRgb backColor;
+        QImage image;
+    };
+    TextLook currentLook() const;
+    const QImage &renderedText();
+
     QString m_caption;
+    TextLook m_renderedLook;
+    QList<RenderedText> m_renderedTexts;
     OleColor m_foreColor = 0;
     OleColor m_backColor = 0;
     bool m_pressed = false;
