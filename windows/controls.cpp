@@ -137,11 +137,7 @@ const QImage &Label::renderedText()
 {
     // A few colours per look: a flashing label cycles through the palette.
     constexpr qsizetype maxColors = 16;
-    const TextLook look = currentLook();
-    if (!(look == m_renderedLook)) {
-        m_renderedTexts.clear();
-        m_renderedLook = look;
-    }
+    const TextLook &look = m_renderedLook;
     const QRgb color = palette().color(foregroundRole()).rgba();
     // On an opaque label the text is drawn onto its own background, as it
     // is without the cache: text is blended differently onto an opaque
@@ -195,7 +191,17 @@ void Label::paintEvent(QPaintEvent *event)
     // so the drawn text is kept instead. Only a plain text label that
     // fills its whole area with its text is drawn this way.
     if (textFormat() != Qt::PlainText || frameWidth() != 0 || margin() != 0 || indent() > 0 ||
+        contentsRect() != rect() || textInteractionFlags() != Qt::LinksAccessibleByMouse ||
         !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A label painted only once, like most of them at start-up, is drawn
+    // straight away: only a label painted again keeps its drawn text.
+    const TextLook look = currentLook();
+    if (!(look == m_renderedLook)) {
+        m_renderedTexts.clear();
+        m_renderedLook = look;
         QLabel::paintEvent(event);
         return;
     }
