@@ -12,8 +12,7 @@
 #include "engine/module1.h"
 #include "engine/nametotal.h"
 
-namespace
-{
+namespace {
 
 constexpr int lengths[] = {10, 250, 4096, 32767};
 
@@ -58,9 +57,8 @@ void readOnce(benchmark::State &run)
 }
 
 // Keeps each run's time per call, in ns, by benchmark name.
-class Keeper : public benchmark::ConsoleReporter
-{
-  public:
+class Keeper : public benchmark::ConsoleReporter {
+public:
     Keeper() : ConsoleReporter(OO_Tabular) {}
 
     std::map<std::string, double> nsPerCall;

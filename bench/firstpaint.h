@@ -11,15 +11,14 @@
 // screen, after printing "firstpaint <CLOCK_MONOTONIC ns>" for the runner.
 // The exit waits for the event loop: the paint event comes inside the
 // backing-store sync, and the frame is flushed only when that sync returns.
-class FirstPaintExit : public QObject
-{
-  public:
+class FirstPaintExit : public QObject {
+public:
     explicit FirstPaintExit(QObject *watched) : QObject(watched)
     {
         watched->installEventFilter(this);
     }
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !m_painted) {
@@ -29,7 +28,7 @@ class FirstPaintExit : public QObject
         return QObject::eventFilter(watched, event);
     }
 
-  private:
+private:
     static void finish()
     {
         timespec now{};

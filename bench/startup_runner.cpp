@@ -20,8 +20,7 @@
 
 extern char **environ;
 
-namespace
-{
+namespace {
 
 struct Run {
     double startMs = 0; // spawn to the first painted frame

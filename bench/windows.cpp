@@ -34,8 +34,7 @@
 #include "windows/program.h"
 #include "windows/toolkit.h"
 
-namespace
-{
+namespace {
 
 double monotonicSeconds()
 {
@@ -179,13 +178,12 @@ int idleWindows()
 }
 
 // Notes when a result window is first shown and first painted.
-class ResultWatch : public QObject
-{
-  public:
+class ResultWatch : public QObject {
+public:
     double shown = 0;
     double painted = 0;
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Its client area covers the whole window, so the paint events go

@@ -1,7 +1,6 @@
 #include "engine/personalitytexts.h"
 
-namespace engine
-{
+namespace engine {
 
 // Each text is one paragraph: the result window wraps it itself, so no line
 // breaks go in. The literals are split only to keep the source readable.

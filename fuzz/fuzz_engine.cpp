@@ -24,8 +24,7 @@
 #include "engine/module1.h"
 #include "engine/nametotal.h"
 
-namespace
-{
+namespace {
 
 void check(bool ok, const char *what)
 {
@@ -35,8 +34,7 @@ void check(bool ok, const char *what)
     std::abort();
 }
 
-namespace reference
-{
+namespace reference {
 
 constexpr int slots = 250;
 
@@ -59,15 +57,9 @@ Kind kindOf(int code)
 
 // A character of the name box counts as the key that types it; everything
 // outside ASCII passes.
-Kind kindOf(char16_t c)
-{
-    return c > 127 ? Kind::Pass : kindOf(int(c));
-}
+Kind kindOf(char16_t c) { return c > 127 ? Kind::Pass : kindOf(int(c)); }
 
-char upper(int code)
-{
-    return char(code >= 97 ? code - 32 : code);
-}
+char upper(int code) { return char(code >= 97 ? code - 32 : code); }
 
 int valueOf(char slot)
 {
@@ -81,10 +73,7 @@ int valueOf(char slot)
     return 0;
 }
 
-int personality(int total)
-{
-    return total == 0 ? 0 : 1 + (total - 1) % 9;
-}
+int personality(int total) { return total == 0 ? 0 : 1 + (total - 1) % 9; }
 
 // The log as the key table describes it.
 struct Log {
@@ -134,10 +123,7 @@ void checkNumbers(const engine::Module1 &state)
     check(state.personalityNo >= 0 && state.personalityNo <= 9, "personalityNo outside 0 to 9");
 }
 
-std::uint16_t word(const std::uint8_t *at)
-{
-    return std::uint16_t(at[0] | (at[1] << 8));
-}
+std::uint16_t word(const std::uint8_t *at) { return std::uint16_t(at[0] | (at[1] << 8)); }
 
 void typeKeys(engine::Module1 &state, const std::uint8_t *codes, std::size_t count)
 {

@@ -10,8 +10,7 @@
 #include "windows/frminterpreting.h"
 #include "windowtest.h"
 
-namespace
-{
+namespace {
 
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor cyan = 0x00FFFF00;
@@ -129,11 +128,10 @@ void typeKey(QWidget *target, const QString &key)
 
 Q_DECLARE_METATYPE(Road)
 
-class TestForm1 : public QObject
-{
+class TestForm1 : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { forms::registerFonts(); }
     void designValuesAtStart();
     void typedNameGoesToThePause();

@@ -10,8 +10,7 @@
 #include "windows/frminterpreting.h"
 #include "windowtest.h"
 
-namespace
-{
+namespace {
 
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor cyan = 0x00FFFF00;
@@ -66,11 +65,10 @@ enum class AgainBy { ReturnKey, KeypadEnter, CtrlM, Click };
 
 Q_DECLARE_METATYPE(AgainBy)
 
-class TestForm2 : public QObject
-{
+class TestForm2 : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase()
     {
         forms::registerFonts();

@@ -6,8 +6,7 @@
 #include "windows/frmabout.h"
 #include "windowtest.h"
 
-namespace
-{
+namespace {
 
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor white = 0x00FFFFFF;
@@ -60,11 +59,10 @@ enum class ClickOn { Text, PressAnyKey, Background };
 
 Q_DECLARE_METATYPE(ClickOn)
 
-class TestFrmAbout : public QObject
-{
+class TestFrmAbout : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase()
     {
         forms::registerFonts();

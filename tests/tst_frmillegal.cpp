@@ -6,8 +6,7 @@
 #include "windows/frminterpreting.h"
 #include "windowtest.h"
 
-namespace
-{
+namespace {
 
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor cyan = 0x00FFFF00;
@@ -49,11 +48,10 @@ enum class OkayBy { ReturnKey, KeypadEnter, Click };
 Q_DECLARE_METATYPE(OkayBy)
 Q_DECLARE_METATYPE(Road)
 
-class TestFrmIllegal : public QObject
-{
+class TestFrmIllegal : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { forms::registerFonts(); }
     void designValuesWhenShown_data();
     void designValuesWhenShown();

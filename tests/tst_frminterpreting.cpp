@@ -9,8 +9,7 @@
 #include "windows/frminterpreting.h"
 #include "windowtest.h"
 
-namespace
-{
+namespace {
 
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor teal = 0x00C0C000;
@@ -38,11 +37,10 @@ QString textFor(int number)
 
 } // namespace
 
-class TestFrmInterpreting : public QObject
-{
+class TestFrmInterpreting : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { forms::registerFonts(); }
     void designValuesAfterLoad();
     void firstSixTicksChangeNothing();

@@ -18,8 +18,7 @@
 #include "windows/frminterpreting.h"
 #include "windowtest.h"
 
-namespace
-{
+namespace {
 
 // Which window is up; None once the program has ended.
 enum class Window { Main, Pause, Result, Notice, About, None };
@@ -79,10 +78,7 @@ std::optional<Window> soleWindow(const forms::Program &program)
 
 // The window system's own events (exposures, geometry) that TestProgram::settle()
 // leaves queued. Timers stay out, so that nothing ticks on its own.
-void drainWindowSystem()
-{
-    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-}
+void drainWindowSystem() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
 
 // Checks the lifecycle back in the event loop: one window, shown, or an
 // ended program with none; and that it is the window expected.
@@ -177,10 +173,7 @@ bool isForbidden(int code)
 // The characters that make a name in the box invalid: as keys they would
 // not have been logged. Backspace, Enter and Escape count among them, since
 // in a text they are no longer keys.
-bool isRefusedInName(int unit)
-{
-    return unit < 128 && unit != 9 && !isLetterOrSpace(unit);
-}
+bool isRefusedInName(int unit) { return unit < 128 && unit != 9 && !isLetterOrSpace(unit); }
 
 bool logIsFresh(const engine::Module1 &state)
 {
@@ -294,11 +287,10 @@ const Window allWindows[] = {Window::Main, Window::Pause, Window::Result, Window
 
 Q_DECLARE_METATYPE(Window)
 
-class TestHardening : public QObject
-{
+class TestHardening : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { forms::registerFonts(); }
     void everyKeyCodeInEveryWindow_data();
     void everyKeyCodeInEveryWindow();

@@ -134,8 +134,7 @@ void TestKeyFilter::typingKeepsTheLog_data()
 
     QTest::newRow("lower case is logged in upper case") << QByteArray("ab c") << 4 << "AB C";
     QTest::newRow("backspace at the start stays at 0") << QByteArray("<") << 0 << " ";
-    QTest::newRow("backspace then a letter overwrites the slot")
-        << QByteArray("AB<C") << 2 << "AC";
+    QTest::newRow("backspace then a letter overwrites the slot") << QByteArray("AB<C") << 2 << "AC";
     QTest::newRow("backspace leaves its letter in the slot") << QByteArray("AB<") << 1 << "AB";
     QTest::newRow("more backspaces than letters") << QByteArray("A<<<B") << 1 << "B";
 }

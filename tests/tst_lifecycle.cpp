@@ -10,8 +10,7 @@
 #include "windows/frminterpreting.h"
 #include "windowtest.h"
 
-namespace
-{
+namespace {
 
 enum class Window { Form1, Interpreting, Form2, Illegal, About };
 
@@ -107,9 +106,8 @@ void make(forms::Form &form, Move move)
 }
 
 // Notes how many windows are loaded at the moment another window is shown.
-class ShowWatcher : public QObject
-{
-  public:
+class ShowWatcher : public QObject {
+public:
     ShowWatcher(const TestProgram &t, const QWidget &leaving) : m_t(t), m_leaving(leaving)
     {
         QApplication::instance()->installEventFilter(this);
@@ -118,7 +116,7 @@ class ShowWatcher : public QObject
 
     int loadedAtShow() const { return m_loadedAtShow; }
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType() &&
@@ -128,7 +126,7 @@ class ShowWatcher : public QObject
         return false;
     }
 
-  private:
+private:
     const TestProgram &m_t;
     const QWidget &m_leaving;
     int m_loadedAtShow = -1;
@@ -139,11 +137,10 @@ class ShowWatcher : public QObject
 Q_DECLARE_METATYPE(Window)
 Q_DECLARE_METATYPE(Move)
 
-class TestLifecycle : public QObject
-{
+class TestLifecycle : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { forms::registerFonts(); }
 
     void oneWindowLoadedAlongTheMainRoad();

@@ -16,8 +16,7 @@
 #endif
 #endif
 
-namespace
-{
+namespace {
 
 // Every object the windows and the application hold at this moment, the
 // native windows behind the widgets included.
@@ -60,11 +59,10 @@ void settle()
 
 } // namespace
 
-class TestLongUse : public QObject
-{
+class TestLongUse : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { forms::registerFonts(); }
     void thousandRoundsHoldNoMoreObjectsOrMemory();
 };

@@ -109,8 +109,8 @@ void TestNameTotal::emptyNameTouchesNothing()
 
 void TestNameTotal::invalidNameTouchesNoResult()
 {
-    const std::u16string texts[] = {u"J0hn", u"Mary-Ann", u"O'Brien", u"Ann\b", u"Ann\r",
-                                    u"Ann\x1b", u"Ann\x16"};
+    const std::u16string texts[] = {u"J0hn",  u"Mary-Ann", u"O'Brien", u"Ann\b",
+                                    u"Ann\r", u"Ann\x1b",  u"Ann\x16"};
     for (const std::u16string &text : texts) {
         engine::Module1 state = freshState();
         state.nameTotal = 12;
@@ -130,8 +130,8 @@ void TestNameTotal::numberBelongsToTheNameShownAfterTyping_data()
     QTest::addColumn<int>("total");
     QTest::addColumn<int>("number");
 
-    QTest::newRow("A, B, backspace, é") << QVector<int>{'A', 'B', 8, 0xE9}
-                                        << QString::fromUtf8("Aé") << 1 << 1;
+    QTest::newRow("A, B, backspace, é")
+        << QVector<int>{'A', 'B', 8, 0xE9} << QString::fromUtf8("Aé") << 1 << 1;
     QTest::newRow("A, B, C, Home, Delete") << QVector<int>{'A', 'B', 'C'} << "BC" << 5 << 5;
     QTest::newRow("a name pasted into an empty log") << QVector<int>{} << "MARY ANN" << 19 << 1;
     QTest::newRow("a letter typed in the middle")

@@ -5,8 +5,7 @@
 
 #include "engine/personalitytexts.h"
 
-namespace
-{
+namespace {
 
 constexpr std::string_view negativePassage = "Negative traits to watch out for";
 constexpr std::string_view romancePassage = "In romantic relationships";
@@ -19,11 +18,10 @@ QByteArray quoted(std::string_view text)
 
 } // namespace
 
-class TestPersonalityTexts : public QObject
-{
+class TestPersonalityTexts : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void text_data();
     void text();
 };

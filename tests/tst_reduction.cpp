@@ -30,7 +30,8 @@ void TestReduction::everyTotalGivesItsRepeatedDigitSum()
     QCOMPARE(reduced(0), 0);
     for (int total = 1; total <= 2000; ++total) {
         if (reduced(total) != 1 + (total - 1) % 9)
-            QFAIL(qPrintable(QStringLiteral("total %1 reduced to %2").arg(total).arg(reduced(total))));
+            QFAIL(qPrintable(
+                QStringLiteral("total %1 reduced to %2").arg(total).arg(reduced(total))));
     }
 }
 

@@ -7,19 +7,17 @@
 
 // The result window shows every description at one fixed size in a label of
 // fixed size, so each of the nine must fit it at the embedded Garamond.
-class TestTextFit : public QObject
-{
+class TestTextFit : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { forms::registerFonts(); }
     void labelIsTheDesignedBoxAndFont();
     void everyTextFitsTheLabel_data();
     void everyTextFitsTheLabel();
 };
 
-namespace
-{
+namespace {
 
 // Label1 of the result window: 6975 x 4095 twips.
 constexpr int labelWidth = 465;

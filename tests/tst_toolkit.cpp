@@ -12,11 +12,10 @@
 
 using KeyCodeList = QList<std::int16_t>;
 
-class TestToolkit : public QObject
-{
+class TestToolkit : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase()
     {
         forms::registerFonts();

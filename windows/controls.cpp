@@ -21,10 +21,8 @@ QString withoutAccessKey(QString caption)
 
 class AccessibleButtonLabel : public QAccessibleWidget {
 public:
-    explicit AccessibleButtonLabel(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::Button)
-    {
-    }
+    explicit AccessibleButtonLabel(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Button)
+    {}
 
     QStringList actionNames() const override { return {pressAction()}; }
 
@@ -143,8 +141,8 @@ const QImage &Label::renderedText()
     // is without the cache: text is blended differently onto an opaque
     // surface than onto a transparent one.
     const QBrush &background = palette().brush(backgroundRole());
-    const bool opaque = autoFillBackground() && background.style() == Qt::SolidPattern &&
-                        background.isOpaque();
+    const bool opaque =
+        autoFillBackground() && background.style() == Qt::SolidPattern && background.isOpaque();
     const QRgb backColor = opaque ? background.color().rgba() : QRgb(0);
     for (const RenderedText &rendered : std::as_const(m_renderedTexts)) {
         if (rendered.color == color && rendered.backColor == backColor)
@@ -278,10 +276,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-Shape::Shape(QWidget *parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+Shape::Shape(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 void Shape::setShape(int kind)
 {

@@ -63,15 +63,14 @@ QIcon programIcon()
 } // namespace
 
 Form::Form(Program &program, const FormDesign &design)
-    : QWidget(nullptr,
-              design.titleBar ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              : Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(nullptr, design.titleBar ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                       : Qt::Window | Qt::FramelessWindowHint),
       m_program(program), m_backColor(design.backColor)
 {
     // The program itself decides when to end: when no window is loaded.
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_client = new ClientArea(
-        this, handler([this] { Form_Click(); }), handler([this] { Form_MouseMove(); }));
+    m_client = new ClientArea(this, handler([this] { Form_Click(); }),
+                              handler([this] { Form_MouseMove(); }));
     QPalette clientPalette = m_client->palette();
     clientPalette.setColor(QPalette::Window, toQColor(design.backColor));
     m_client->setPalette(clientPalette);

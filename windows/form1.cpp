@@ -130,7 +130,7 @@ void Form1::Timer1_Timer()
     // Compares the stored value: the design colour is neither reference,
     // so the first tick always sets the active-caption colour.
     Label1.setForeColor(Label1.foreColor() == COLOR_ACTIVECAPTION ? COLOR_DESKTOP
-                                                                   : COLOR_ACTIVECAPTION);
+                                                                  : COLOR_ACTIVECAPTION);
 }
 
 void Form1::Timer2_Timer()
@@ -139,4 +139,7 @@ void Form1::Timer2_Timer()
     Shape1.setBackColor(paletteColor(drawIndex(program().random(), 5)));
 }
 
-void Form1::Timer3_Timer() { lblOkay.setForeColor(paletteColor(drawIndex(program().random(), 10))); }
+void Form1::Timer3_Timer()
+{
+    lblOkay.setForeColor(paletteColor(drawIndex(program().random(), 10)));
+}

@@ -56,8 +56,7 @@ Form2::Form2(Program &program)
 void Form2::Form_Load()
 {
     setWindowTitle(QStringLiteral("INTERPRETATION RESULT - '") +
-                   QString::fromStdU16String(program().state().enteredName) +
-                   QStringLiteral("'"));
+                   QString::fromStdU16String(program().state().enteredName) + QStringLiteral("'"));
 }
 
 void Form2::Form_KeyPress(std::int16_t &KeyAscii)

@@ -17,8 +17,14 @@ constexpr OleColor white = 0x00FFFFFF;
 constexpr FormDesign design{6060, 3630, navy, /*titleBar=*/false, /*icon=*/true};
 
 const char *const aboutLines[] = {
-    "Vantrel Dedadaveve", "Version: 2.0", "Created: January 2004", "Author: Perrow", "Freeware", "",
-    "For more freewares visit:", "",
+    "Vantrel Dedadaveve",
+    "Version: 2.0",
+    "Created: January 2004",
+    "Author: Perrow",
+    "Freeware",
+    "",
+    "For more freewares visit:",
+    "",
 };
 
 void whiteOnNavy(Label &label)

@@ -47,4 +47,7 @@ void frmillegal::Label2_Click()
     program().form1.show();
 }
 
-void frmillegal::Timer1_Timer() { Label2.setForeColor(paletteColor(drawIndex(program().random(), 10))); }
+void frmillegal::Timer1_Timer()
+{
+    Label2.setForeColor(paletteColor(drawIndex(program().random(), 10)));
+}

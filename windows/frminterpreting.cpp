@@ -41,8 +41,8 @@ void frminterpreting::Timer2_Timer()
     const std::int16_t number = program().state().personalityNo;
     if (number >= 1 && number <= 9) {
         Form2 &result = program().form2.load();
-        result.Label1.setCaption(QString::fromStdString(
-            program().state().personalityText[std::size_t(number - 1)]));
+        result.Label1.setCaption(
+            QString::fromStdString(program().state().personalityText[std::size_t(number - 1)]));
         result.Label2.setCaption(QStringLiteral("Your Personality is No. ") +
                                  QString::number(number));
         program().form1.unload();

@@ -13,8 +13,7 @@ namespace forms {
 Program::Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
                  std::function<void()> onEnd)
     : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd))
-{
-}
+{}
 
 Program::~Program()
 {
