@@ -166,6 +166,7 @@ class Window:
         self.name = accessible.name or ""
         self.labels = []
         self.buttons = {}
+        self.links = {}
         self.entries = []
         self._collect(accessible)
         texts = set(self.labels)
@@ -195,6 +196,8 @@ class Window:
                 self.labels.append(child.name or "")
             elif role == pyatspi.ROLE_PUSH_BUTTON:
                 self.buttons[child.name or ""] = child
+            elif role == pyatspi.ROLE_LINK:
+                self.links[child.name or ""] = child
             elif role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
                 self.entries.append(child)
             self._collect(child)
@@ -602,8 +605,8 @@ def case_about(s):
         check("Version: 2.0" in text.split("\n"), "no version line in {!r}".format(text))
         check(text == ABOUT_TEXT, "the About text is {!r}".format(text))
         check(PRESS_ANY_KEY in about.labels, "no {!r}".format(PRESS_ANY_KEY))
-        check(any(re.fullmatch(r"[a-z0-9-]+(\.[a-z0-9-]+)+", name) for name in about.buttons),
-              "no web link showing a host name in {}".format(sorted(about.buttons)))
+        check(any(re.fullmatch(r"[a-z0-9-]+(\.[a-z0-9-]+)+", name) for name in about.links),
+              "no web link showing a host name in {}".format(sorted(about.links)))
         s.wait_focus(about)
         press(leave_key)
     s.fresh_main()

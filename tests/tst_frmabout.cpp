@@ -125,6 +125,7 @@ void TestFrmAbout::designValuesWhenShown()
     QCOMPARE(link.pixelSize(), 11);
     QAccessibleInterface *linkReader = QAccessible::queryAccessibleInterface(&form.lblWebLink);
     QVERIFY(linkReader);
+    QCOMPARE(linkReader->role(), QAccessible::Link);
     QCOMPARE(linkReader->text(QAccessible::Name), address.host());
 
     QCOMPARE(form.Label1.caption(), QStringLiteral("Press any key to Continue..."));

@@ -21,7 +21,7 @@ QString withoutAccessKey(QString caption)
 
 class AccessibleButtonLabel : public QAccessibleWidget {
 public:
-    explicit AccessibleButtonLabel(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Button)
+    AccessibleButtonLabel(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
     {}
 
     QStringList actionNames() const override { return {pressAction()}; }
@@ -36,8 +36,12 @@ public:
 
 QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("forms::ButtonLabel") && object->isWidgetType())
-        return new AccessibleButtonLabel(static_cast<QWidget *>(object));
+    if (!object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("forms::ButtonLabel"))
+        return new AccessibleButtonLabel(static_cast<QWidget *>(object), QAccessible::Button);
+    if (className == QLatin1String("forms::LinkLabel"))
+        return new AccessibleButtonLabel(static_cast<QWidget *>(object), QAccessible::Link);
     return nullptr;
 }
 

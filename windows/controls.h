@@ -89,6 +89,14 @@ public:
     using Label::Label;
 };
 
+// A label that serves as a web link: read out as a link, pressed as a button.
+class LinkLabel : public ButtonLabel {
+    Q_OBJECT
+
+public:
+    using ButtonLabel::ButtonLabel;
+};
+
 // Makes ButtonLabel known to assistive technology as a button.
 void registerAccessibility();
 

@@ -32,7 +32,7 @@ public:
     forms::Label lblAbout;
     forms::Label Label1;
     forms::Image Image1;
-    forms::ButtonLabel lblWebLink;
+    forms::LinkLabel lblWebLink;
 
 private:
     void closeAbout();
