@@ -70,9 +70,8 @@ int drawIndex(RandomSource &random, int k) { return roundHalfEven(random.next() 
 void registerFonts()
 {
     // Embedded, so the result text fits its label wherever the program runs;
-    // a stand-in serif needs about half as much height again. The main
-    // window shows the bold face only; the regular one waits for its first
-    // use, which keeps its registration out of the start-up.
+    // a stand-in serif needs about half as much height again.
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/EBGaramond-Regular.otf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/EBGaramond-Bold.otf"));
     for (const char *name : {"Garamond", "Verdana", "Lucida Console", "MS Sans Serif"})
         QFont::insertSubstitution(QLatin1String(name), familyFor(QLatin1String(name)));
@@ -80,11 +79,6 @@ void registerFonts()
 
 QFont font(const QString &family, double points, bool bold, bool italic)
 {
-    static bool regularGaramondRegistered = false;
-    if (!bold && !regularGaramondRegistered && family == QLatin1String("Garamond")) {
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/EBGaramond-Regular.otf"));
-        regularGaramondRegistered = true;
-    }
     QFont result(familyFor(family));
     result.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
     result.setBold(bold);
