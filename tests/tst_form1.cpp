@@ -61,12 +61,6 @@ Form1 &arrive(TestProgram &t, Road road)
     return *t.program.form1.get();
 }
 
-bool logIsReset(const engine::Module1 &state)
-{
-    return state.logPos == 0 && std::all_of(state.letterLog.begin(), state.letterLog.end(),
-                                            [](char slot) { return slot == ' '; });
-}
-
 int visibleWindows()
 {
     int count = 0;

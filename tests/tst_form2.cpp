@@ -231,17 +231,8 @@ void TestForm2::againStartsOver()
     }
 
     QVERIFY(!t.program.form2.isLoaded());
-    QVERIFY(t.program.form1.isLoaded());
-    Form1 &main = *t.program.form1.get();
-    QVERIFY(main.isVisible());
-    QVERIFY(main.Text1.text().isEmpty());
     QCOMPARE(t.state.personalityNo, 0);
-    QCOMPARE(t.state.logPos, 0);
-    QCOMPARE(t.program.loadedCount(), 1);
-    TestProgram::settle();
-    QVERIFY(form.isNull());
-    QCOMPARE(t.endCount, 0);
-    QVERIFY(t.program.form1.isLoaded());
+    checkBackInFreshMainWindow(t, form);
 }
 
 void TestForm2::otherKeysDoNothing_data()

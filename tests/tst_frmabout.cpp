@@ -29,30 +29,8 @@ frmAbout *openAbout(TestProgram &t, const char *typed = "Mary")
     return t.program.about.get();
 }
 
-bool logIsReset(const engine::Module1 &state)
-{
-    return state.logPos == 0 && std::all_of(state.letterLog.begin(), state.letterLog.end(),
-                                            [](char slot) { return slot == ' '; });
-}
-
 // What a closing leaves: a fresh main window with an empty box and a
 // reset log, and a program that goes on.
-void checkBackInFreshMainWindow(TestProgram &t, const QPointer<frmAbout> &about)
-{
-    QVERIFY(!t.program.about.isLoaded());
-    QVERIFY(t.program.form1.isLoaded());
-    Form1 &main = *t.program.form1.get();
-    QVERIFY(main.isVisible());
-    QVERIFY(main.Text1.text().isEmpty());
-    QVERIFY(logIsReset(t.state));
-    QCOMPARE(t.program.loadedCount(), 1);
-    TestProgram::settle();
-    QVERIFY(about.isNull());
-    QCOMPARE(t.endCount, 0);
-    QVERIFY(!t.program.ended());
-    QVERIFY(t.opened.isEmpty());
-}
-
 enum class ClickOn { Text, PressAnyKey, Background };
 
 } // namespace

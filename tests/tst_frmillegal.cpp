@@ -35,12 +35,6 @@ frmillegal *showNotice(TestProgram &t, Road road)
     return t.program.illegal.get();
 }
 
-bool logIsReset(const engine::Module1 &state)
-{
-    return state.logPos == 0 && std::all_of(state.letterLog.begin(), state.letterLog.end(),
-                                            [](char slot) { return slot == ' '; });
-}
-
 enum class OkayBy { ReturnKey, KeypadEnter, Click };
 
 } // namespace
@@ -155,15 +149,7 @@ void TestFrmIllegal::okayLeadsToFreshMainWindow()
 
     QVERIFY(!t.program.illegal.isLoaded());
     QVERIFY(!notice->Timer1.isActive());
-    QVERIFY(t.program.form1.isLoaded());
-    Form1 &main = *t.program.form1.get();
-    QVERIFY(main.isVisible());
-    QVERIFY(main.Text1.text().isEmpty());
-    QVERIFY(logIsReset(t.state));
-    QCOMPARE(t.program.loadedCount(), 1);
-    TestProgram::settle();
-    QVERIFY(notice.isNull());
-    QCOMPARE(t.endCount, 0);
+    checkBackInFreshMainWindow(t, notice);
 }
 
 void TestFrmIllegal::otherKeysLeaveNoticeShown_data()

@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QPointer>
 #include <QUrl>
+#include <QtTest>
+#include <algorithm>
 
 #include "engine/module1.h"
+#include "windows/form1.h"
 #include "windows/program.h"
 #include "windows/toolkit.h"
 
@@ -45,3 +49,30 @@ struct TestProgram {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
+
+// The log as the main window's Load leaves it: every slot a space, logPos 0.
+inline bool logIsReset(const engine::Module1 &state)
+{
+    return state.logPos == 0 && std::all_of(state.letterLog.begin(), state.letterLog.end(),
+                                            [](char slot) { return slot == ' '; });
+}
+
+// The road back from any window to a fresh main window: Form1 alone is
+// loaded, shown with an empty box and a reset log; the window left is
+// destroyed once back in the event loop, and the program goes on.
+template <class F>
+void checkBackInFreshMainWindow(TestProgram &t, const QPointer<F> &left)
+{
+    QVERIFY(t.program.form1.isLoaded());
+    Form1 &main = *t.program.form1.get();
+    QVERIFY(main.isVisible());
+    QVERIFY(main.Text1.text().isEmpty());
+    QVERIFY(logIsReset(t.state));
+    QCOMPARE(t.program.loadedCount(), 1);
+    TestProgram::settle();
+    QVERIFY(left.isNull());
+    QCOMPARE(t.endCount, 0);
+    QVERIFY(!t.program.ended());
+    QVERIFY(t.program.form1.isLoaded());
+    QVERIFY(t.opened.isEmpty());
+}
