@@ -484,7 +484,7 @@ void TestForm1::animationsStayWithinTheirPalettes()
     QList<double> draws;
     for (int i = 0; i < 1000; ++i)
         draws.append(i / 1000.0);
-    QSet<int> kinds, shapeColours, okayColours;
+    QSet<int> kinds, shapeColours;
     t.random.script(draws);
     for (int i = 0; i < 500; ++i) {
         form.Timer2_Timer();
@@ -493,16 +493,9 @@ void TestForm1::animationsStayWithinTheirPalettes()
             if (form.Shape1.backColor() == forms::paletteColor(n))
                 shapeColours.insert(n);
     }
-    t.random.script(draws);
-    for (int i = 0; i < 1000; ++i) {
-        form.Timer3_Timer();
-        for (int n = 0; n < 16; ++n)
-            if (form.lblOkay.foreColor() == forms::paletteColor(n))
-                okayColours.insert(n);
-    }
     QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4, 5}));
     QCOMPARE(shapeColours, (QSet<int>{0, 1, 2, 3, 4, 5}));
-    QCOMPARE(okayColours, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    checkFlashesThroughPalette(t, form.lblOkay, 10, [&] { form.Timer3_Timer(); });
 }
 
 void TestForm1::pointerRule_data()

@@ -320,23 +320,10 @@ void TestForm2::againColourStaysWithinPaletteAndExitKeepsItsColour()
 {
     TestProgram t;
     Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
-    QList<double> values;
-    for (int i = 0; i < 1000; ++i)
-        values.append(i / 1000.0);
-    values.append(0.999999);
-    t.random.script(values);
-
-    QList<forms::OleColor> allowed;
-    for (int n = 0; n <= 10; ++n)
-        allowed.append(forms::paletteColor(n));
-    QSet<forms::OleColor> seen;
-    for (qsizetype i = 0; i < values.size(); ++i) {
+    checkFlashesThroughPalette(t, form.Label3, 10, [&] {
         form.Timer1_Timer();
-        QVERIFY2(allowed.contains(form.Label3.foreColor()), qPrintable(QString::number(values[i])));
         QCOMPARE(form.Label4.foreColor(), cyan);
-        seen.insert(form.Label3.foreColor());
-    }
-    QCOMPARE(seen.size(), allowed.size());
+    });
     QCOMPARE(form.Label2.foreColor(), cyan);
     QCOMPARE(form.Label1.foreColor(), white);
 }

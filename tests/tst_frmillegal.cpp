@@ -275,23 +275,7 @@ void TestFrmIllegal::okayColourStaysWithinPalette()
     TestProgram t;
     frmillegal *notice = showNotice(t, Road::ForbiddenKey);
     QVERIFY(notice);
-    QList<double> values;
-    for (int i = 0; i < 1000; ++i)
-        values.append(i / 1000.0);
-    values.append(0.999999);
-    t.random.script(values);
-
-    QList<forms::OleColor> allowed;
-    for (int n = 0; n <= 10; ++n)
-        allowed.append(forms::paletteColor(n));
-    QSet<forms::OleColor> seen;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        notice->Timer1_Timer();
-        QVERIFY2(allowed.contains(notice->Label2.foreColor()),
-                 qPrintable(QString::number(values[i])));
-        seen.insert(notice->Label2.foreColor());
-    }
-    QCOMPARE(seen.size(), allowed.size());
+    checkFlashesThroughPalette(t, notice->Label2, 10, [&] { notice->Timer1_Timer(); });
 }
 
 QTEST_MAIN(TestFrmIllegal)

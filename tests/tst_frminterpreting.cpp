@@ -273,22 +273,7 @@ void TestFrmInterpreting::labelColourStaysWithinFirstSixEntries()
     TestProgram t;
     afterOkay(t.state, QStringLiteral("Mary"), 4);
     frminterpreting &form = t.program.interpreting.show();
-    QList<double> values;
-    for (int i = 0; i < 1000; ++i)
-        values.append(i / 1000.0);
-    values.append(0.999999);
-    t.random.script(values);
-
-    QList<forms::OleColor> allowed;
-    for (int n = 0; n <= 5; ++n)
-        allowed.append(forms::paletteColor(n));
-    QSet<forms::OleColor> seen;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        form.Timer3_Timer();
-        QVERIFY2(allowed.contains(form.Label1.foreColor()), qPrintable(QString::number(values[i])));
-        seen.insert(form.Label1.foreColor());
-    }
-    QCOMPARE(seen.size(), allowed.size());
+    checkFlashesThroughPalette(t, form.Label1, 5, [&] { form.Timer3_Timer(); });
 }
 
 QTEST_MAIN(TestFrmInterpreting)
