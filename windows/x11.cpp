@@ -9,12 +9,30 @@ namespace forms {
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+struct Atoms {
+    xcb_atom_t skipTaskbar;
+    xcb_atom_t skipPager;
+    xcb_atom_t state;
+    xcb_atom_t motifHints;
+};
+
+// Asked for once, all in one round trip: the program has one connection.
+const Atoms &atoms(xcb_connection_t *connection)
 {
-    const auto cookie = xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
+    static const Atoms result = [connection] {
+        const char *const names[] = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                                     "_NET_WM_STATE", "_MOTIF_WM_HINTS"};
+        xcb_intern_atom_cookie_t cookies[4];
+        for (int i = 0; i < 4; ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(names[i])), names[i]);
+        xcb_atom_t found[4];
+        for (int i = 0; i < 4; ++i) {
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            free(reply);
+        }
+        return Atoms{found[0], found[1], found[2], found[3]};
+    }();
     return result;
 }
 
@@ -41,16 +59,16 @@ void setFixedWindowHints(QWidget &window, bool titleBar)
     xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window.winId());
 
-    const xcb_atom_t states[] = {atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 2, states);
+    const Atoms &atom = atoms(connection);
+    const xcb_atom_t states[] = {atom.skipTaskbar, atom.skipPager};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom.state, XCB_ATOM_ATOM, 32, 2,
+                        states);
 
     // Qt offers every function when no button is asked for; none is meant.
     const MotifWmHints hints{mwmHintsFunctions | mwmHintsDecorations, 0,
                              titleBar ? mwmDecorBorder | mwmDecorTitle : 0u, 0, 0};
-    const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, &hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom.motifHints, atom.motifHints, 32,
+                        5, &hints);
     xcb_flush(connection);
 }
 
