@@ -1,20 +1,39 @@
 #!/usr/bin/env bash
 # Runs a command on a private X desktop, as a user's session would have it:
-# Xvfb on a free display, the openbox window manager, a D-Bus session bus and
-# the accessibility bus, with Qt's accessibility switched on. Everything
-# started here is stopped again when the command ends, however it ends.
+# Xvfb on a free display, a D-Bus session bus, a window manager and the
+# accessibility bus, with Qt's accessibility switched on. Everything started
+# here is stopped again when the command ends, however it ends.
 #
-# Usage: e2e/desktop.sh <command> [arguments...]
-# The command's exit status is this script's exit status; a command still
-# running after VANTREL_DESKTOP_TIMEOUT seconds (default 500) is stopped.
+# Usage: e2e/desktop.sh [--wm openbox|mutter|kwin|xfwm4] <command> [arguments...]
+# The window manager is that of a common desktop: openbox (the default),
+# mutter (GNOME), kwin (KDE Plasma) or xfwm4 (Xfce); the command sees its
+# name in VANTREL_WM. The command's exit status is this script's exit
+# status; a command still running after VANTREL_DESKTOP_TIMEOUT seconds
+# (default 500) is stopped.
 set -euo pipefail
 
-if [ $# -eq 0 ]; then
-    echo "usage: $0 <command> [arguments...]" >&2
+usage() {
+    echo "usage: $0 [--wm openbox|mutter|kwin|xfwm4] <command> [arguments...]" >&2
     exit 2
-fi
+}
 
-for tool in Xvfb openbox dbus-launch xprop /usr/libexec/at-spi-bus-launcher; do
+wm=openbox
+if [ "${1:-}" = "--wm" ]; then
+    [ $# -ge 2 ] || usage
+    wm=$2
+    shift 2
+fi
+[ $# -gt 0 ] || usage
+
+case "$wm" in
+openbox) wm_command=(openbox --sm-disable) ;;
+mutter) wm_command=(mutter --x11 --replace --sm-disable) ;;
+kwin) wm_command=(kwin_x11 --replace) ;;
+xfwm4) wm_command=(xfwm4 --replace --compositor=off) ;;
+*) usage ;;
+esac
+
+for tool in Xvfb "${wm_command[0]}" dbus-launch xprop /usr/libexec/at-spi-bus-launcher; do
     if ! command -v "$tool" >/dev/null; then
         echo "desktop.sh: $tool is missing (tools/setup test installs it)" >&2
         exit 2
@@ -55,10 +74,11 @@ start_group() {
     groups+=("$!")
 }
 
+# Waits up to $2 seconds for the command after it to succeed.
 wait_until() {
-    local what=$1
-    shift
-    for _ in $(seq 200); do
+    local what=$1 seconds=$2
+    shift 2
+    for _ in $(seq $((seconds * 20))); do
         if "$@" >/dev/null 2>&1; then
             return 0
         fi
@@ -95,12 +115,16 @@ eval "$(dbus-launch --sh-syntax)"
 dbus_pid=$DBUS_SESSION_BUS_PID
 export DBUS_SESSION_BUS_ADDRESS
 
-start_group openbox --sm-disable
-wait_until "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+# The window manager is ready once it has claimed the screen; a first start
+# on a fresh machine, with caches still to fill, takes seconds.
+start_group "${wm_command[@]}"
+wait_until "the window manager" 60 \
+    sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+export VANTREL_WM=$wm
 
 start_group /usr/libexec/at-spi-bus-launcher --launch-immediately
-wait_until "the accessibility bus" xprop -root AT_SPI_BUS
-wait_until "the accessibility bus" sh -c '! xprop -root AT_SPI_BUS | grep -q "no such atom"'
+wait_until "the accessibility bus" 10 xprop -root AT_SPI_BUS
+wait_until "the accessibility bus" 10 sh -c '! xprop -root AT_SPI_BUS | grep -q "no such atom"'
 
 export QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

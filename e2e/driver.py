@@ -1,26 +1,25 @@
-#!/usr/bin/python3
-"""End-to-end tests of the built program on a real X desktop.
+"""The shared driver of the end-to-end tests: the built program on a real X
+desktop, started as a user starts it, driven with real input events through
+xdotool (typing into the focused window, clicks on the label-buttons at
+their places) and read the way assistive technology reads it, through the
+accessibility bus (pyatspi), and through the window manager's hints (xprop).
 
-Starts the program as a user does, drives it with real input events through
-xdotool (typing into the focused window, clicks on the label-buttons at their
-places) and reads what it shows the way assistive technology does, through
-the accessibility bus (pyatspi), and through the window manager's hints
-(xprop). Run it under e2e/desktop.sh, which provides the desktop:
+Each test module holds one concern; every case starts the program afresh.
+Run a module under e2e/desktop.sh, which provides the desktop, with the
+program to test in VANTREL_PROGRAM:
 
-    e2e/desktop.sh /usr/bin/python3 e2e/run_e2e.py --program build/vantrel
-
-Prints one PASS/FAIL line per case and a last line "N passed, N failed";
-the exit status is non-zero when a case failed.
+    VANTREL_PROGRAM=build/vantrel e2e/desktop.sh --wm kwin \
+        /usr/bin/python3 -m unittest -v result      (from e2e/)
 """
 
-import argparse
 import os
 import re
 import subprocess
 import sys
 import tempfile
 import time
-import traceback
+import unittest
+import warnings
 
 import pyatspi
 from gi.repository import Atspi
@@ -82,7 +81,7 @@ def personality_number(name):
     return 0 if total == 0 else 1 + (total - 1) % 9
 
 
-class CaseFailure(Exception):
+class CaseFailure(AssertionError):
     pass
 
 
@@ -125,8 +124,17 @@ def press(*keys):
     run("xdotool", "key", "--delay", "40", *keys)
 
 
+def pointer():
+    shell = run("xdotool", "getmouselocation", "--shell")
+    values = dict(line.split("=", 1) for line in shell.split())
+    return int(values["X"]), int(values["Y"])
+
+
 def click_at(x, y, button=1):
-    run("xdotool", "mousemove", "--sync", str(x), str(y))
+    # A move to where the pointer already is sends no motion, and
+    # "mousemove --sync" would wait for one until it gives up.
+    if pointer() != (x, y):
+        run("xdotool", "mousemove", "--sync", str(x), str(y))
     run("xdotool", "click", str(button))
 
 
@@ -352,9 +360,9 @@ class Session:
         check(hints is not None, "the {} window has no _MOTIF_WM_HINTS".format(window.kind))
         flags, _functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
         decorated = not (flags & 0x2) or decorations != 0
-        extents = wait_for("the frame extents of the {} window".format(window.kind),
-                           lambda: (frame_extents(window.xid), None), 5)
         if window.kind == "result":
+            extents = wait_for("the frame extents of the result window",
+                               lambda: (frame_extents(window.xid), None), 5)
             check(decorated, "the result window asks for no title bar: {}".format(hints))
             # Only moving and resizing: no close, minimise or maximise.
             check(flags & 0x1 and _functions & ~0x6 == 0,
@@ -363,6 +371,8 @@ class Session:
         else:
             check(not decorated, "the {} window asks for decorations: {}".format(
                 window.kind, hints))
+            # Some managers publish no extents for a window they do not frame.
+            extents = frame_extents(window.xid) or (0, 0, 0, 0)
             check(extents == (0, 0, 0, 0), "the {} window has a frame: {}".format(
                 window.kind, extents))
 
@@ -457,370 +467,38 @@ class Session:
             time.sleep(0.05)
 
 
-# The cases. Each starts the program afresh and leaves exactly one window
-# up, or the program ended with status 0.
 
-def case_start(s):
-    s.fresh_main()
+class ProgramCase(unittest.TestCase):
+    """A case of its own: a fresh start of the program, and afterwards
+    exactly one window up, or the program ended with status 0."""
 
+    desktop = None
 
-def case_result(s):
-    name = "Mary ann JONES"
-    main = s.fresh_main()
-    s.type_name(main, name, name)
-    press("Return")
-    entered = time.monotonic()
-    s.only_window("interpreting")
-    result = s.only_window("result")
-    pause = time.monotonic() - entered
-    print("    pause from Enter to the result window: {:.2f} s".format(pause))
-    check(1.5 <= pause <= 5.0, "the pause took {:.2f} s".format(pause))
-    s.check_result(result, name)
+    @classmethod
+    def setUpClass(cls):
+        if not os.environ.get("DISPLAY") or not os.environ.get("VANTREL_PROGRAM"):
+            raise RuntimeError("run under e2e/desktop.sh, with the program in VANTREL_PROGRAM")
+        cls.program_path = os.path.abspath(os.environ["VANTREL_PROGRAM"])
+        # One accessibility connection for the whole process.
+        if ProgramCase.desktop is None:
+            ProgramCase.desktop = Desktop()
 
+    def setUp(self):
+        # pyatspi still calls the deprecated ways of its own library.
+        warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+        self.log_dir = tempfile.TemporaryDirectory(prefix="vantrel-e2e-")
+        self.addCleanup(self.log_dir.cleanup)
+        self.program = Program(self.program_path, self.desktop, self.log_dir.name)
+        self.addCleanup(self.program.stop)
+        self.addCleanup(self.show_output)
+        self.s = Session(self.program)
 
-def again_case(s, by_click):
-    first, second = "peter Smith", "Joan Ramsay"
-    check(personality_number(first) != personality_number(second), "names with one number")
-    main = s.fresh_main()
-    s.type_name(main, first, first)
-    press("Return")
-    result = s.result_for(first)
-    if by_click:
-        s.click_button(result, "Again")
-    else:
-        s.wait_focus(result)
-        press("Return")
-    main = s.fresh_main()
-    s.type_name(main, second, second)
-    s.click_button(main, "Okay")
-    s.result_for(second)
+    def tearDown(self):
+        if self.program.alive():
+            self.s.only_window(None)
 
-
-def case_again_by_click(s):
-    again_case(s, by_click=True)
-
-
-def case_again_by_enter(s):
-    again_case(s, by_click=False)
-
-
-def case_forbidden_key(s):
-    main = s.fresh_main()
-    s.type_name(main, "Jo", "Jo")
-    type_text("3hn")
-    notice = s.only_window("notice")
-    check(NOTICE in notice.labels, "no notice text in {}".format(notice.describe()))
-    s.wait_focus(notice)
-    press("Escape")
-    s.stays("notice")
-    press("Return")
-    s.fresh_main()
-
-
-def case_empty_name(s):
-    s.fresh_main()
-    press("Return")
-    notice = s.only_window("notice")
-    s.click_button(notice, "Okay")
-    s.fresh_main()
-
-
-def case_name_of_spaces(s):
-    main = s.fresh_main()
-    s.type_name(main, "   ", "   ")
-    press("Return")
-    entered = time.monotonic()
-    s.only_window("interpreting")
-    notice = s.only_window("notice")
-    pause = time.monotonic() - entered
-    print("    pause from Enter to the notice: {:.2f} s".format(pause))
-    check(1.5 <= pause <= 5.0, "the pause took {:.2f} s".format(pause))
-    s.wait_focus(notice)
-    press("Return")
-    s.fresh_main()
-
-
-def case_backspace(s):
-    main = s.fresh_main()
-    s.type_name(main, "Zoey", "Zoey")
-    press("BackSpace", "BackSpace")
-    s.wait_box(main, "Zo")
-    # A letter outside ASCII is shown but counts for nothing. The keyboard
-    # has no key for it, so xdotool maps one for the moment of the press;
-    # a client that reads the key before the new map drops it, and the
-    # user would just press it again.
-    for _ in range(3):
-        type_text("\u00e9")
-        try:
-            s.wait_box(main, "Zo\u00e9", timeout=3)
-            break
-        except CaseFailure:
-            check(main.entry_text() == "Zo", "the box shows {!r}".format(main.entry_text()))
-    s.wait_box(main, "Zo\u00e9")
-    press("Return")
-    s.result_for("Zo\u00e9")
-
-
-def case_home_delete(s):
-    main = s.fresh_main()
-    s.type_name(main, "Emily", "Emily")
-    press("Home", "Delete")
-    s.wait_box(main, "mily")
-    press("Return")
-    s.result_for("mily")
-
-
-def case_paste(s):
-    clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, text=True)
-    try:
-        clipboard.stdin.write("Smith")
-        clipboard.stdin.close()
-        main = s.fresh_main()
-        s.type_name(main, "Mary ", "Mary ")
-        x, y = s.place_of(main, MAIN_BOX)
-        click_at(x, y, button=3)
-        wait_for("the box's context menu",
-                 lambda: (True if len(s.program.mapped_xids()) == 2 else None,
-                          s.program.mapped_xids()))
-        # The menu's own access key for Paste, not Ctrl+V.
-        press("p")
-        s.wait_box(main, "Mary Smith")
-        press("Return")
-        s.result_for("Mary Smith")
-    finally:
-        clipboard.terminate()
-        clipboard.wait()
-
-
-def case_about(s):
-    for leave_key in ("k", "Escape"):
-        main = s.fresh_main()
-        s.type_name(main, "Ann", "Ann")
-        s.click_button(main, "About")
-        about = s.only_window("about")
-        text = about.text_label("Vantrel Dedadaveve")
-        check(text is not None, "no About text in {}".format(about.labels))
-        check("Version: 2.0" in text.split("\n"), "no version line in {!r}".format(text))
-        check(text == ABOUT_TEXT, "the About text is {!r}".format(text))
-        check(PRESS_ANY_KEY in about.labels, "no {!r}".format(PRESS_ANY_KEY))
-        check(any(re.fullmatch(r"[a-z0-9-]+(\.[a-z0-9-]+)+", name) for name in about.links),
-              "no web link showing a host name in {}".format(sorted(about.links)))
-        s.wait_focus(about)
-        press(leave_key)
-    s.fresh_main()
-
-
-def case_escape_ends(s):
-    main = s.fresh_main()
-    s.type_name(main, "Ann", "Ann")
-    press("Escape")
-    s.ended("the end after Escape")
-
-
-def case_exit_in_main(s):
-    main = s.fresh_main()
-    s.type_name(main, "Ann", "Ann")
-    s.click_button(main, "Exit")
-    s.ended("the end after Exit in the main window")
-
-
-def case_exit_in_result(s):
-    main = s.fresh_main()
-    s.type_name(main, "Ann", "Ann")
-    press("Return")
-    result = s.result_for("Ann")
-    s.click_button(result, "Exit")
-    s.ended("the end after Exit in the result window")
-
-
-CASES = [
-    ("start", case_start),
-    ("result", case_result),
-    ("again_by_click", case_again_by_click),
-    ("again_by_enter", case_again_by_enter),
-    ("forbidden_key", case_forbidden_key),
-    ("empty_name", case_empty_name),
-    ("name_of_spaces", case_name_of_spaces),
-    ("backspace", case_backspace),
-    ("home_delete", case_home_delete),
-    ("paste", case_paste),
-    ("about", case_about),
-    ("escape_ends", case_escape_ends),
-    ("exit_in_main", case_exit_in_main),
-    ("exit_in_result", case_exit_in_result),
-]
-
-
-# The screenshot tour: each of the five windows, saved as a PNG with the
-# window manager's frame around it. The labels that flash take a random
-# colour from the palette, now and then one close to what lies behind
-# them; a picture is taken again until every one of them stands out.
-
-# The labels that change colour, or lie on the main window's changing
-# shape, by window, in twips within the client area.
-CHANGING_LABELS = {
-    "main": [(1080, 480, 6135, 495), (480, 1560, 2775, 615), (1680, 2520, 735, 375),
-             (3600, 2520, 855, 375), (5520, 2520, 735, 375)],
-    "interpreting": [(1440, 960, 2055, 375)],
-    "result": [(3000, 5520, 975, 495)],
-    "notice": [(1920, 1440, 735, 375)],
-    "about": [],
-}
-# The contrast that large text needs to be read comfortably (WCAG's 3:1).
-LEGIBLE_CONTRAST = 3.0
-
-
-def save_window(window, path):
-    x, y, w, h = x_geometry(window.xid)
-    left, right, top, bottom = frame_extents(window.xid) or (0, 0, 0, 0)
-    crop = "{}x{}+{}+{}".format(w + left + right, h + top + bottom, x - left, y - top)
-    run("import", "-window", "root", "-crop", crop, "+repage", path)
-    return left, top
-
-
-def relative_luminance(rgb):
-    def linear(channel):
-        channel /= 255
-        return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
-    red, green, blue = (linear(c) for c in rgb)
-    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
-
-
-def contrast_ratio(first, second):
-    lighter, darker = sorted((relative_luminance(first), relative_luminance(second)), reverse=True)
-    return (lighter + 0.05) / (darker + 0.05)
-
-
-def text_contrast(path, rect):
-    """The contrast ratio of a label's text against what lies behind it.
-    The background is read from the label's top and bottom rows, which
-    the text leaves nearly untouched; the text colour is the
-    commonest colour of the rest that is not background."""
-    left, top, width, height = rect
-    geometry = "{}x{}+{}+{}".format(width, height, left, top)
-    output = run("convert", path, "-crop", geometry, "+repage", "txt:-")
-    pixels = {}
-    for line in output.splitlines():
-        found = re.match(r"(\d+),(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", line)
-        if found:
-            x, y, *rgb = (int(v) for v in found.groups())
-            pixels[(x, y)] = tuple(rgb)
-    edge = [colour for (x, y), colour in pixels.items() if y in (0, height - 1)]
-    backgrounds = {colour for colour in set(edge) if edge.count(colour) >= len(edge) / 10}
-    counts = {}
-    for colour in pixels.values():
-        if all(sum((a - b) ** 2 for a, b in zip(colour, bg)) > 40 ** 2 for bg in backgrounds):
-            counts[colour] = counts.get(colour, 0) + 1
-    if not counts or not backgrounds:
-        return 1.0
-    text = max(counts, key=counts.get)
-    return min(contrast_ratio(text, bg) for bg in backgrounds)
-
-
-def save_legible(session, window, path, attempts=25):
-    border = 0 if window.kind == "result" else DRAWN_BORDER
-    best = None
-    for _ in range(attempts):
-        left, top = save_window(window, path)
-        windows, _ = session.program.shown_windows()
-        check([w.kind for w in windows] == [window.kind],
-              "the {} window went while it was photographed".format(window.kind))
-        rects = [(round(x / TWIPS_PER_PIXEL) + left + border, round(y / TWIPS_PER_PIXEL) + top + border,
-                  round(w / TWIPS_PER_PIXEL), round(h / TWIPS_PER_PIXEL))
-                 for x, y, w, h in CHANGING_LABELS[window.kind]]
-        worst = min((text_contrast(path, rect) for rect in rects), default=21.0)
-        if best is None or worst > best[0]:
-            with open(path, "rb") as picture:
-                best = (worst, picture.read())
-        if worst >= LEGIBLE_CONTRAST:
-            break
-        time.sleep(0.05)
-    with open(path, "wb") as picture:
-        picture.write(best[1])
-    print("    wrote {} (least text contrast {:.1f}:1)".format(path, best[0]))
-
-
-def screenshot_tour(s, directory):
-    name = "Ada Lovelace"
-    picture = lambda kind: os.path.join(directory, kind + ".png")
-    main = s.fresh_main()
-    s.type_name(main, name, name)
-    save_legible(s, main, picture("main"), attempts=80)
-    press("Return")
-    save_legible(s, s.only_window("interpreting"), picture("interpreting"), attempts=10)
-    result = s.only_window("result")
-    s.check_result(result, name)
-    save_legible(s, result, picture("result"))
-    s.click_button(result, "Again")
-    s.fresh_main()
-    press("Return")
-    save_legible(s, s.only_window("notice"), picture("notice"))
-    press("Return")
-    main = s.fresh_main()
-    s.click_button(main, "About")
-    save_legible(s, s.only_window("about"), picture("about"))
-
-
-def run_case(name, body, program_path, desktop, log_dir):
-    program = Program(program_path, desktop, log_dir)
-    try:
-        session = Session(program)
-        body(session)
-        # Afterwards exactly one window is up, or the program ended well.
-        if program.alive():
-            session.only_window(None)
-        print("PASS {}".format(name), flush=True)
-        return True
-    except Exception as error:
-        print("FAIL {}: {}".format(name, error), flush=True)
-        if not isinstance(error, CaseFailure):
-            traceback.print_exc()
-        output = program.output().strip()
+    def show_output(self):
+        output = self.program.output().strip()
         if output:
-            print("    program output:\n" + "\n".join("    | " + l for l in output.splitlines()))
-        return False
-    finally:
-        program.stop()
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the built program to start")
-    parser.add_argument("--cases", help="comma-separated cases to run (default: all)")
-    parser.add_argument("--screenshots", metavar="DIR",
-                        help="save a PNG of each window into DIR (runs only the cases asked for)")
-    args = parser.parse_args()
-
-    if not os.environ.get("DISPLAY"):
-        sys.exit("run_e2e.py needs a desktop: run it under e2e/desktop.sh")
-    program_path = os.path.abspath(args.program)
-    known = dict(CASES)
-    if args.cases:
-        chosen = [name.strip() for name in args.cases.split(",") if name.strip()]
-        unknown = [name for name in chosen if name not in known]
-        if unknown:
-            sys.exit("unknown cases: {} (known: {})".format(", ".join(unknown), ", ".join(known)))
-        cases = [(name, known[name]) for name in chosen]
-    else:
-        cases = [] if args.screenshots else CASES
-    if args.screenshots:
-        directory = os.path.abspath(args.screenshots)
-        os.makedirs(directory, exist_ok=True)
-        cases.append(("screenshots", lambda s: screenshot_tour(s, directory)))
-
-    desktop = Desktop()
-    passed = failed = 0
-    with tempfile.TemporaryDirectory(prefix="vantrel-e2e-") as log_dir:
-        for name, body in cases:
-            if run_case(name, body, program_path, desktop, log_dir):
-                passed += 1
-            else:
-                failed += 1
-    print("{} passed, {} failed".format(passed, failed))
-    sys.exit(1 if failed else 0)
-
-
-if __name__ == "__main__":
-    main()
+            print("    program output:\n" + "\n".join("    | " + l for l in output.splitlines()),
+                  file=sys.stderr)
