@@ -103,6 +103,12 @@ void Form::addTimer(QTimer &timer, int intervalMs, std::function<void()> body)
     m_timers.append(&timer);
 }
 
+void Form::addAnimation(QTimer &timer, int intervalMs, std::function<void()> body)
+{
+    addTimer(timer, intervalMs, std::move(body));
+    m_animations.append(&timer);
+}
+
 std::function<void()> Form::handler(std::function<void()> body)
 {
     return [this, body = std::move(body)] {
@@ -115,8 +121,10 @@ bool Form::live() const { return !m_unloaded && !m_program.ended(); }
 
 void Form::loadForm()
 {
+    const bool still = m_program.motion() == Motion::Reduced;
     for (QTimer *timer : std::as_const(m_timers))
-        timer->start();
+        if (!still || !m_animations.contains(timer))
+            timer->start();
     Form_Load();
 }
 

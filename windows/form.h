@@ -54,6 +54,9 @@ protected:
     // A timer of this window: precise, so seven 250 ms ticks take 1.75 s;
     // it starts with the load and stops at once with the unload.
     void addTimer(QTimer &timer, int intervalMs, std::function<void()> handler);
+    // A timer that only changes how the window looks (a colour, a shape);
+    // with reduced motion it never starts, and the window keeps its design.
+    void addAnimation(QTimer &timer, int intervalMs, std::function<void()> handler);
     // Wraps a handler so that it runs only while this window is live.
     std::function<void()> handler(std::function<void()> body);
     // The control that an access key moves the focus to.
@@ -72,6 +75,7 @@ private:
     int m_mousePointer = 0;
     bool m_unloaded = false;
     QList<QTimer *> m_timers;
+    QList<QTimer *> m_animations;
 };
 
 } // namespace forms

@@ -74,9 +74,9 @@ Form1::Form1(Program &program)
             Text1_KeyPress(KeyAscii);
     };
 
-    addTimer(Timer3, 100, [this] { Timer3_Timer(); });
-    addTimer(Timer2, 100, [this] { Timer2_Timer(); });
-    addTimer(Timer1, 1000, [this] { Timer1_Timer(); });
+    addAnimation(Timer3, 100, [this] { Timer3_Timer(); });
+    addAnimation(Timer2, 100, [this] { Timer2_Timer(); });
+    addAnimation(Timer1, 1000, [this] { Timer1_Timer(); });
 }
 
 void Form1::Form_Load() { engine::reset(program().state()); }

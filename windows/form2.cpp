@@ -50,7 +50,7 @@ Form2::Form2(Program &program)
     Label3.onClick = handler([this] { Label3_Click(); });
     Label4.onClick = handler([this] { Label4_Click(); });
 
-    addTimer(Timer1, 100, [this] { Timer1_Timer(); });
+    addAnimation(Timer1, 100, [this] { Timer1_Timer(); });
 }
 
 void Form2::Form_Load()

@@ -32,7 +32,7 @@ frmillegal::frmillegal(Program &program) : Form(program, design), Label1(client(
     Label2.setBuddy(client());
     Label2.onClick = handler([this] { Label2_Click(); });
 
-    addTimer(Timer1, 100, [this] { Timer1_Timer(); });
+    addAnimation(Timer1, 100, [this] { Timer1_Timer(); });
 }
 
 void frmillegal::Form_KeyPress(std::int16_t &KeyAscii)

@@ -26,7 +26,7 @@ frminterpreting::frminterpreting(Program &program) : Form(program, design), Labe
     Label1.setFont(forms::font("MS Sans Serif", 12, true));
 
     addTimer(Timer2, 250, [this] { Timer2_Timer(); });
-    addTimer(Timer3, 100, [this] { Timer3_Timer(); });
+    addAnimation(Timer3, 100, [this] { Timer3_Timer(); });
 }
 
 void frminterpreting::Form_Load() { tickCount = 0; }

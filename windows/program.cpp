@@ -1,6 +1,8 @@
 #include "windows/program.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QStyleHints>
 
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -11,14 +13,24 @@
 namespace forms {
 
 Program::Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
-                 std::function<void()> onEnd)
-    : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd))
-{}
+                 std::function<void()> onEnd, Motion motion)
+    : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd)),
+      m_motion(motion)
+{
+    // A flash time of 0 is how desktops with the caret blink off ask for a
+    // steady caret.
+    if (m_motion == Motion::Reduced) {
+        m_cursorFlashTimeBefore = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+}
 
 Program::~Program()
 {
     m_ended = true;
     unloadAll();
+    if (m_motion == Motion::Reduced)
+        QGuiApplication::styleHints()->setCursorFlashTime(m_cursorFlashTimeBefore);
 }
 
 int Program::loadedCount() const

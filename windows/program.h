@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/module1.h"
+#include "windows/motion.h"
 #include "windows/toolkit.h"
 
 class Form1;
@@ -61,12 +62,15 @@ private:
 using UrlOpener = std::function<bool(const QUrl &)>;
 
 // What the windows share: the name state, the random source, the way to
-// open a web page, and the five windows. The program ends when a handler
-// returns and no window is loaded, or at once through end().
+// open a web page, whether they may move on their own, and the five
+// windows. The program ends when a handler returns and no window is loaded,
+// or at once through end().
 class Program {
 public:
+    // With reduced motion the text caret stands still too, for as long as
+    // the program lives: the name box is the program's only text box.
     Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
-            std::function<void()> onEnd);
+            std::function<void()> onEnd, Motion motion = Motion::Animated);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
@@ -74,6 +78,7 @@ public:
     engine::Module1 &state() const { return m_state; }
     RandomSource &random() const { return m_random; }
     bool openUrl(const QUrl &url) const { return m_openUrl(url); }
+    Motion motion() const { return m_motion; }
 
     // Ends the program at once: every window goes and no handler runs after.
     void end();
@@ -97,6 +102,8 @@ private:
     RandomSource &m_random;
     UrlOpener m_openUrl;
     std::function<void()> m_onEnd;
+    Motion m_motion;
+    int m_cursorFlashTimeBefore = 0;
     QObject m_context;
     bool m_ended = false;
 };

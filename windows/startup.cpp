@@ -6,6 +6,7 @@
 #include "engine/module1.h"
 #include "windows/controls.h"
 #include "windows/form1.h"
+#include "windows/motion.h"
 #include "windows/program.h"
 #include "windows/toolkit.h"
 
@@ -25,7 +26,7 @@ int vantrelMain(int argc, char **argv, const std::function<void(forms::Program &
     {
         forms::Program program(
             state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
-            [] { QCoreApplication::exit(0); });
+            [] { QCoreApplication::exit(0); }, forms::desktopMotion());
         program.form1.show();
         if (afterStart)
             afterStart(program);

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
+#include <limits>
 #include <xcb/xcb.h>
 
 namespace forms {
@@ -50,6 +51,54 @@ constexpr std::uint32_t mwmDecorBorder = 1u << 1;
 constexpr std::uint32_t mwmDecorTitle = 1u << 3;
 
 } // namespace
+
+QByteArray xsettingsProperty()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return {};
+    xcb_connection_t *connection = x11->connection();
+
+    const auto intern = [connection](const char *name) {
+        return xcb_intern_atom(connection, 1, std::uint16_t(qstrlen(name)), name);
+    };
+    const xcb_intern_atom_cookie_t selectionCookie = intern("_XSETTINGS_S0");
+    const xcb_intern_atom_cookie_t settingsCookie = intern("_XSETTINGS_SETTINGS");
+    const auto atom = [connection](xcb_intern_atom_cookie_t cookie) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return result;
+    };
+    const xcb_atom_t selection = atom(selectionCookie);
+    const xcb_atom_t settings = atom(settingsCookie);
+    // Atoms that nobody has made yet mean that no manager ever ran.
+    if (selection == XCB_ATOM_NONE || settings == XCB_ATOM_NONE)
+        return {};
+
+    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t manager = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+    free(owner);
+    if (manager == XCB_WINDOW_NONE)
+        return {};
+
+    // A manager that has gone away since gives an error, taken here so that
+    // it does not reach Qt's event queue and its log.
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, manager, settings, settings, 0,
+                                                std::numeric_limits<std::uint32_t>::max() / 4),
+                               &error);
+    free(error);
+    QByteArray bytes;
+    if (reply && reply->format == 8 && reply->type == settings)
+        bytes = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    free(reply);
+    return bytes;
+}
 
 void setFixedWindowHints(QWidget &window, bool titleBar)
 {
