@@ -1,0 +1,303 @@
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+
+#include "windows/motion.h"
+
+using forms::Motion;
+
+namespace {
+
+// What xsettingsd served for a file with a theme name, animations off, a
+// caret blink time and a colour (read back with xprop): the settings in the
+// order of their names, least significant byte first.
+const QByteArray servedByXsettingsd =
+    QByteArray::fromHex("0000000001000000040000000200090047746b2f436f6c6f7200000001000000"
+                        "01000300020004000000140047746b2f456e61626c65416e696d6174696f6e73"
+                        "0100000000000000000013004e65742f437572736f72426c696e6b54696d6500"
+                        "01000000b004000001000d004e65742f5468656d654e616d6500000001000000"
+                        "070000004164776169746100");
+
+enum Type : quint8 { Integer = 0, String = 1, Color = 2 };
+
+struct Setting {
+    quint8 type;
+    QByteArray name;
+    QByteArray value; // already in the property's byte order
+    quint32 serial = 0;
+};
+
+QByteArray card32(quint32 value, bool msbFirst)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[msbFirst ? 3 - i : i] = char(value >> (8 * i) & 0xFF);
+    return bytes;
+}
+
+QByteArray padded(QByteArray bytes)
+{
+    while (bytes.size() % 4 != 0)
+        bytes.append('\0');
+    return bytes;
+}
+
+// A property as an XSETTINGS manager writes it; count, when given, replaces
+// the true number of settings.
+QByteArray settingsProperty(const QList<Setting> &settings, bool msbFirst = false,
+                            quint32 serial = 7, std::optional<quint32> count = std::nullopt)
+{
+    QByteArray bytes(1, char(msbFirst ? 1 : 0));
+    bytes.append(3, '\0');
+    bytes += card32(serial, msbFirst);
+    bytes += card32(count.value_or(quint32(settings.size())), msbFirst);
+    for (const Setting &setting : settings) {
+        bytes.append(char(setting.type));
+        bytes.append('\0');
+        const auto length = quint16(setting.name.size());
+        bytes.append(char(msbFirst ? length >> 8 : length & 0xFF));
+        bytes.append(char(msbFirst ? length & 0xFF : length >> 8));
+        bytes += padded(setting.name);
+        bytes += card32(setting.serial, msbFirst);
+        bytes += setting.value;
+    }
+    return bytes;
+}
+
+Setting integer(const QByteArray &name, quint32 value, bool msbFirst = false)
+{
+    return {Integer, name, card32(value, msbFirst)};
+}
+
+Setting string(const QByteArray &name, const QByteArray &text, bool msbFirst = false)
+{
+    return {String, name, card32(quint32(text.size()), msbFirst) + padded(text)};
+}
+
+Setting color(const QByteArray &name)
+{
+    return {Color, name, QByteArray::fromHex("ffff0000ffffffff")};
+}
+
+const QByteArray animations = "Gtk/EnableAnimations";
+
+// The kdeglobals read at start are those of the user's and the system's
+// generic configuration places, pointed here at scratch folders.
+class ScratchConfig {
+public:
+    ScratchConfig()
+    {
+        m_user = m_dir.filePath(QStringLiteral("user"));
+        m_system = m_dir.filePath(QStringLiteral("system"));
+        QDir().mkpath(m_user);
+        QDir().mkpath(m_system);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_user));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_system));
+    }
+    ~ScratchConfig()
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_CONFIG_DIRS");
+    }
+
+    void writeUser(const QByteArray &text) { write(m_user, text); }
+    void writeSystem(const QByteArray &text) { write(m_system, text); }
+
+private:
+    static void write(const QString &dir, const QByteArray &text)
+    {
+        QFile file(dir + QStringLiteral("/kdeglobals"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_user;
+    QString m_system;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(Motion)
+
+class TestMotion : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Reading a setting that is not there or cannot be read says nothing.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void xsettingsProperty_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<std::optional<bool>>("enabled");
+        const std::optional<bool> none;
+
+        QTest::newRow("as xsettingsd serves it, animations off")
+            << servedByXsettingsd << std::optional<bool>(false);
+        QTest::newRow("animations on")
+            << settingsProperty({integer(animations, 1)}) << std::optional(true);
+        QTest::newRow("any value but 0 is on")
+            << settingsProperty({integer(animations, 0xFFFFFFFF)}) << std::optional(true);
+        QTest::newRow("most significant byte first")
+            << settingsProperty(
+                   {string("Net/ThemeName", "Adwaita", true), integer(animations, 0, true)}, true)
+            << std::optional(false);
+        QTest::newRow("any serials")
+            << settingsProperty({{Integer, animations, card32(0, false), 0xDEADBEEF}}, false,
+                                0xFFFFFFFF)
+            << std::optional(false);
+        QTest::newRow("after a colour and an empty string")
+            << settingsProperty({color("Gtk/Color"), string("Net/FallbackIconTheme", ""),
+                                 integer(animations, 0)})
+            << std::optional(false);
+
+        QTest::newRow("no settings at all") << settingsProperty({}) << none;
+        QTest::newRow("other settings only")
+            << settingsProperty({integer("Net/CursorBlink", 0), string("Net/ThemeName", "Adwaita")})
+            << none;
+        QTest::newRow("a name that only begins alike")
+            << settingsProperty({integer("Gtk/EnableAnimationsX", 0)}) << none;
+        QTest::newRow("a name in other case")
+            << settingsProperty({integer("gtk/enableanimations", 0)}) << none;
+        QTest::newRow("empty property") << QByteArray() << none;
+        QTest::newRow("header only, cut short") << servedByXsettingsd.first(10) << none;
+
+        QTest::newRow("the setting as a string")
+            << settingsProperty({string(animations, "0")}) << none;
+        QTest::newRow("the setting as a colour") << settingsProperty({color(animations)}) << none;
+        QTest::newRow("a type of unknown length before it")
+            << settingsProperty({{3, "Net/Other", card32(0, false)}, integer(animations, 0)})
+            << none;
+        QTest::newRow("unknown byte order")
+            << QByteArray(1, '\2') + settingsProperty({integer(animations, 0)}).sliced(1) << none;
+        QTest::newRow("least significant first, marked most significant first")
+            << QByteArray(1, '\1') + settingsProperty({integer(animations, 0)}).sliced(1) << none;
+        QTest::newRow("more settings counted than present")
+            << settingsProperty({integer(animations, 0)}, false, 1, 2) << none;
+        QTest::newRow("a count of garbage")
+            << settingsProperty({integer(animations, 0)}, false, 1, 0xFFFFFFF0) << none;
+        QTest::newRow("a count of none, with the setting after it")
+            << settingsProperty({integer(animations, 0)}, false, 1, 0) << none;
+        QTest::newRow("a name longer than the property")
+            << settingsProperty({{Integer, animations + QByteArray(60, 'x'), card32(0, false)}})
+                   .first(40)
+            << none;
+        QTest::newRow("a string longer than the property, before the setting")
+            << settingsProperty({{String, "Net/ThemeName", card32(0x7FFFFFFF, false) + "Adwa"},
+                                 integer(animations, 0)})
+            << none;
+    }
+
+    void xsettingsProperty()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(std::optional<bool>, enabled);
+        QCOMPARE(forms::xsettingsEnableAnimations(bytes), enabled);
+    }
+
+    // A property cut anywhere is not read as one, whatever it held before
+    // the cut.
+    void xsettingsPropertyTruncated()
+    {
+        for (qsizetype length = 0; length < servedByXsettingsd.size(); ++length)
+            QVERIFY2(!forms::xsettingsEnableAnimations(servedByXsettingsd.first(length)),
+                     qPrintable(QString::number(length)));
+    }
+
+    void kdeglobals_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<Motion>("motion");
+        const QByteArray none; // no file
+
+        QTest::newRow("no file anywhere") << none << none << Motion::Animated;
+        QTest::newRow("animation speed instant")
+            << QByteArray("[General]\nColorScheme=BreezeDark\n\n[KDE]\nAnimationDurationFactor=0\n")
+            << none << Motion::Reduced;
+        QTest::newRow("instant written as 0.0")
+            << QByteArray("[KDE]\nAnimationDurationFactor=0.0\n") << none << Motion::Reduced;
+        QTest::newRow("spaces around the entry, carriage returns")
+            << QByteArray("  [KDE]  \r\n  AnimationDurationFactor = 0 \r\n") << none
+            << Motion::Reduced;
+        QTest::newRow("a later line overrules an earlier one")
+            << QByteArray("[KDE]\nAnimationDurationFactor=1\n[General]\nName=x\n"
+                          "[KDE]\nAnimationDurationFactor=0\n")
+            << none << Motion::Reduced;
+        QTest::newRow("slower than normal")
+            << QByteArray("[KDE]\nAnimationDurationFactor=2\n") << none << Motion::Animated;
+        QTest::newRow("faster, not instant")
+            << QByteArray("[KDE]\nAnimationDurationFactor=0.125\n") << none << Motion::Animated;
+        QTest::newRow("instant overruled by a later line")
+            << QByteArray("[KDE]\nAnimationDurationFactor=0\nAnimationDurationFactor=1\n") << none
+            << Motion::Animated;
+        QTest::newRow("in another group")
+            << QByteArray("[General]\nAnimationDurationFactor=0\n") << none << Motion::Animated;
+        QTest::newRow("in a group below KDE")
+            << QByteArray("[KDE][Extra]\nAnimationDurationFactor=0\n") << none << Motion::Animated;
+        QTest::newRow("before any group")
+            << QByteArray("AnimationDurationFactor=0\n[KDE]\nSingleClick=false\n") << none
+            << Motion::Animated;
+        QTest::newRow("commented out")
+            << QByteArray("[KDE]\n#AnimationDurationFactor=0\n") << none << Motion::Animated;
+        QTest::newRow("not a number")
+            << QByteArray("[KDE]\nAnimationDurationFactor=instant\n") << none << Motion::Animated;
+        QTest::newRow("empty value")
+            << QByteArray("[KDE]\nAnimationDurationFactor=\n") << none << Motion::Animated;
+        QTest::newRow("bytes that are not text")
+            << QByteArray("\xff\xfe[KDE\0\1\n=\n\x80\x81", 13) << none << Motion::Animated;
+        QTest::newRow("the system's instant")
+            << QByteArray("[KDE]\nSingleClick=false\n")
+            << QByteArray("[KDE]\nAnimationDurationFactor=0\n") << Motion::Reduced;
+        QTest::newRow("the user's own speed overrules the system's instant")
+            << QByteArray("[KDE]\nAnimationDurationFactor=1\n")
+            << QByteArray("[KDE]\nAnimationDurationFactor=0\n") << Motion::Animated;
+    }
+
+    // Read as the program reads it at start, through the generic
+    // configuration places; there is no XSETTINGS manager off X11.
+    void kdeglobals()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, system);
+        QFETCH(Motion, motion);
+        ScratchConfig config;
+        if (!user.isNull())
+            config.writeUser(user);
+        if (!system.isNull())
+            config.writeSystem(system);
+        QCOMPARE(forms::desktopMotion(), motion);
+    }
+
+    void option_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QByteArray>("kdeglobals");
+        QTest::addColumn<Motion>("motion");
+
+        const QByteArray instant = "[KDE]\nAnimationDurationFactor=0\n";
+        const QByteArray normal = "[KDE]\nAnimationDurationFactor=1\n";
+        QTest::newRow("neither") << false << normal << Motion::Animated;
+        QTest::newRow("the option alone") << true << normal << Motion::Reduced;
+        QTest::newRow("the desktop alone") << false << instant << Motion::Reduced;
+        QTest::newRow("both") << true << instant << Motion::Reduced;
+    }
+
+    void option()
+    {
+        QFETCH(bool, option);
+        QFETCH(QByteArray, kdeglobals);
+        QFETCH(Motion, motion);
+        ScratchConfig config;
+        config.writeUser(kdeglobals);
+        QCOMPARE(forms::motionAtStart(option), motion);
+    }
+};
+
+QTEST_MAIN(TestMotion)
+#include "tst_motion.moc"
