@@ -1,7 +1,11 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QtTest>
+#include <functional>
 
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -17,6 +21,17 @@ constexpr forms::OleColor cyan = 0x00FFFF00;
 
 // The ways to a shown main window: at start, or back from another window.
 enum class Road { AtStart, AfterAgain, AfterNotice, AfterAbout };
+const std::pair<const char *, Road> roads[] = {
+    {"at start", Road::AtStart},
+    {"after Again in the result window", Road::AfterAgain},
+    {"after the notice's Okay", Road::AfterNotice},
+    {"after the About window", Road::AfterAbout}};
+
+// How a text reaches the box without a key press.
+enum class Delivery { SetText, Insert, Paste, Drop };
+
+// The ways to run Okay: a mouse click, the label's click handler, Enter.
+enum class Press { Click, ClickHandler, Enter };
 
 // Leaves a main window changed in every way its animations and the user
 // can change it, so that a fresh load has something to undo.
@@ -29,7 +44,8 @@ void disturb(TestProgram &t, Form1 &form)
     form.Label_MouseMove();
 }
 
-Form1 &arrive(TestProgram &t, Road road)
+// The main window as the road leaves it, after a first one was disturbed.
+Form1 &mainWindowBy(TestProgram &t, Road road)
 {
     Form1 &first = t.program.form1.show();
     if (road == Road::AtStart)
@@ -38,35 +54,21 @@ Form1 &arrive(TestProgram &t, Road road)
     switch (road) {
     case Road::AtStart:
         break;
-    case Road::AfterAgain: {
-        QTest::keyClicks(&first.Text1, "Mary Ann");
-        first.lblOkay_Click();
-        frminterpreting &pause = *t.program.interpreting.get();
-        for (int tick = 0; tick < 7; ++tick)
-            pause.Timer2_Timer();
+    case Road::AfterAgain:
+        reach(t, Window::Result, QStringLiteral("Mary Ann"));
         t.program.form2.get()->Label3_Click();
         break;
-    }
     case Road::AfterNotice:
-        QTest::keyClicks(&first.Text1, "Jo1");
+        reach(t, Window::Notice, QStringLiteral("Jo1"));
         t.program.illegal.get()->Label2_Click();
         break;
     case Road::AfterAbout:
-        QTest::keyClicks(&first.Text1, "Ann");
-        first.Label3_Click();
+        reach(t, Window::About, QStringLiteral("Ann"));
         QTest::keyClick(t.program.about.get(), Qt::Key_A);
         break;
     }
     TestProgram::settle();
     return *t.program.form1.get();
-}
-
-int visibleWindows()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += widget->isVisible() ? 1 : 0;
-    return count;
 }
 
 QWidget *control(Form1 &form, const QString &name)
@@ -94,20 +96,6 @@ void moveOver(Form1 &form, const QString &name)
     QTest::mouseMove(form.windowHandle(), at);
 }
 
-// Types a text key by key, characters outside ASCII included.
-void typeText(QWidget *target, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(target, char(c.unicode()));
-            continue;
-        }
-        const Qt::Key key = Qt::Key(c.toUpper().unicode());
-        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
-    }
-}
-
 void typeKey(QWidget *target, const QString &key)
 {
     if (key == QLatin1String("Ctrl+V"))
@@ -121,17 +109,25 @@ void typeKey(QWidget *target, const QString &key)
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(Delivery)
+Q_DECLARE_METATYPE(Press)
 
 class TestForm1 : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { forms::registerFonts(); }
+    void initTestCase()
+    {
+        forms::registerFonts();
+        forms::registerAccessibility();
+    }
     void designValuesAtStart();
     void typedNameGoesToThePause();
 
-    void designValuesOnEveryLoad_data();
-    void designValuesOnEveryLoad();
+    void windowDesignOnEveryLoad_data();
+    void windowDesignOnEveryLoad();
+    void controlDesignOnEveryLoad_data();
+    void controlDesignOnEveryLoad();
     void captionsFitTheirLabels();
 
     void titleColourAlternatesFromGrey();
@@ -156,9 +152,12 @@ private slots:
     void forbiddenKeyShowsTheNotice();
     void emptyNameShowsTheNotice_data();
     void emptyNameShowsTheNotice();
-    void nameOfSpacesEndsInTheNotice();
     void textThatReachedTheBoxWithoutKeys_data();
     void textThatReachedTheBoxWithoutKeys();
+    void composedTextReachesTheBoxWithoutKeyPress_data();
+    void composedTextReachesTheBoxWithoutKeyPress();
+    void longestTextIsComputed_data();
+    void longestTextIsComputed();
     void okayTwiceInOneBurstHandsOverOnce_data();
     void okayTwiceInOneBurstHandsOverOnce();
     void aboutWithLettersTypedAndBack();
@@ -166,6 +165,8 @@ private slots:
     void exitEndsAtOnce();
     void altChordsRunNoAction_data();
     void altChordsRunNoAction();
+    void screenReaderReadsTheMainWindow_data();
+    void screenReaderReadsTheMainWindow();
 };
 
 void TestForm1::designValuesAtStart()
@@ -194,20 +195,17 @@ void TestForm1::typedNameGoesToThePause()
     QCOMPARE(t.endCount, 0);
 }
 
-void TestForm1::designValuesOnEveryLoad_data()
+void TestForm1::windowDesignOnEveryLoad_data()
 {
     QTest::addColumn<Road>("road");
-    QTest::newRow("at start") << Road::AtStart;
-    QTest::newRow("after Again in the result window") << Road::AfterAgain;
-    QTest::newRow("after the notice's Okay") << Road::AfterNotice;
-    QTest::newRow("after the About window") << Road::AfterAbout;
+    addRowsForEach(roads);
 }
 
-void TestForm1::designValuesOnEveryLoad()
+void TestForm1::windowDesignOnEveryLoad()
 {
     QFETCH(Road, road);
     TestProgram t;
-    Form1 &form = arrive(t, road);
+    Form1 &form = mainWindowBy(t, road);
     QCOMPARE(t.program.loadedCount(), 1);
     QVERIFY(form.isVisible());
 
@@ -222,44 +220,17 @@ void TestForm1::designValuesOnEveryLoad()
     QVERIFY(!form.windowIcon().isNull());
     QCOMPARE(form.mousePointer(), 3);
     QCOMPARE(form.client()->cursor().shape(), Qt::IBeamCursor);
+    const QFontInfo windowFont(form.font());
+    QCOMPARE(windowFont.family(), QStringLiteral("EB Garamond"));
+    QCOMPARE(windowFont.pixelSize(), 21);
+    QVERIFY(windowFont.bold());
 
-    // Every control where the design puts it, in twips.
-    struct Place {
-        const char *name;
-        int left, top, width, height;
-    };
-    const Place places[] = {
-        {"Text1", 3480, 1560, 4095, 375}, {"Label4", 5520, 2520, 735, 375},
-        {"Label3", 3600, 2520, 855, 375}, {"lblOkay", 1680, 2520, 735, 375},
-        {"Label2", 480, 1560, 2775, 615}, {"Label1", 1080, 480, 6135, 495},
-        {"Shape1", 0, 0, 7815, 3495},
-    };
-    for (const Place &place : places) {
-        const QWidget *widget = control(form, QLatin1String(place.name));
-        const QRect twips(forms::toTwips(widget->x()), forms::toTwips(widget->y()),
-                          forms::toTwips(widget->width()), forms::toTwips(widget->height()));
-        QVERIFY2(twips == QRect(place.left, place.top, place.width, place.height), place.name);
-        QVERIFY2(widget->isVisible(), place.name);
-    }
-    // The shape lies behind every other control.
+    // The shape covers the window and lies behind every other control.
+    QCOMPARE(form.Shape1.geometry(), forms::twipsRect(0, 0, 7815, 3495));
     QCOMPARE(form.client()->children().first(), &form.Shape1);
+    QCOMPARE(form.Shape1.shape(), 0);
+    QCOMPARE(form.Shape1.backColor(), navy);
 
-    QCOMPARE(form.Label1.caption(), QStringLiteral("VANTREL  DEDADAVEVE"));
-    QCOMPARE(form.Label2.caption(), QStringLiteral("Please Enter Full Name at your Birth :"));
-    QCOMPARE(form.lblOkay.caption(), QStringLiteral("&Okay"));
-    QCOMPARE(form.Label3.caption(), QStringLiteral("&About"));
-    QCOMPARE(form.Label4.caption(), QStringLiteral("&Exit"));
-
-    QCOMPARE(form.Label1.foreColor(), forms::COLOR_GRAYTEXT);
-    for (const forms::Label *label : std::initializer_list<const forms::Label *>{
-             &form.Label1, &form.Label2, &form.lblOkay, &form.Label3, &form.Label4}) {
-        if (label != &form.Label1)
-            QCOMPARE(label->foreColor(), cyan);
-        QCOMPARE(label->palette().color(QPalette::WindowText), forms::toQColor(label->foreColor()));
-        QVERIFY(!label->autoFillBackground()); // transparent over the shape
-        QVERIFY(label->wordWrap());
-        QVERIFY(label->alignment() & Qt::AlignLeft);
-    }
     // Buttons show their access key underlined, and it leads to the box.
     for (const forms::ButtonLabel *button : {&form.lblOkay, &form.Label3, &form.Label4})
         QCOMPARE(button->buddy(), &form.Text1);
@@ -269,34 +240,6 @@ void TestForm1::designValuesOnEveryLoad()
     QCOMPARE(form.Text1.palette().color(QPalette::Text), QColor(0x00, 0xC0, 0xC0));
     QCOMPARE(form.Text1.palette().color(QPalette::Base), QColor(0x00, 0x00, 0x40));
     QVERIFY(form.Text1.maxLength() >= 32767);
-
-    QCOMPARE(form.Shape1.shape(), 0);
-    QCOMPARE(form.Shape1.backColor(), navy);
-
-    // Fonts resolved to the families really used.
-    struct Face {
-        const QWidget *widget;
-        QStringList families;
-        int pixels;
-        bool bold;
-        bool italic;
-    };
-    const QStringList garamond{QStringLiteral("EB Garamond")};
-    const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
-    const QStringList mono{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")};
-    const Face faces[] = {
-        {&form, garamond, 21, true, false},        {&form.lblOkay, garamond, 21, true, false},
-        {&form.Label3, garamond, 21, true, false}, {&form.Label4, garamond, 21, true, false},
-        {&form.Label2, garamond, 16, true, false}, {&form.Label1, sans, 27, true, false},
-        {&form.Text1, mono, 16, true, true},
-    };
-    for (const Face &face : faces) {
-        const QFontInfo info(face.widget->font());
-        QVERIFY2(face.families.contains(info.family()), qPrintable(info.family()));
-        QCOMPARE(info.pixelSize(), face.pixels);
-        QCOMPARE(info.bold(), face.bold);
-        QCOMPARE(info.italic(), face.italic);
-    }
 
     // All three timers run from the load, precise, at their intervals.
     QCOMPARE(form.Timer1.interval(), 1000);
@@ -311,6 +254,74 @@ void TestForm1::designValuesOnEveryLoad()
     QVERIFY(t.state.enteredName.empty());
     QCOMPARE(t.state.personalityNo, 0);
     QCOMPARE(t.state.personalityText[0].substr(0, 13), std::string("Individualism"));
+}
+
+void TestForm1::controlDesignOnEveryLoad_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<ControlDesign>("design");
+
+    const Qt::Alignment left = Qt::AlignLeft;
+    const struct {
+        const char *row;
+        const char *control;
+        ControlDesign design;
+    } controls[] = {
+        {"Label1, the title, Verdana 20.25 bold: ",
+         "Label1",
+         {{1080, 480, 6135, 495},
+          "VANTREL  DEDADAVEVE",
+          forms::COLOR_GRAYTEXT,
+          false,
+          left,
+          sansFamilies,
+          27,
+          true,
+          false}},
+        {"Label2, the prompt, Garamond 12 bold: ",
+         "Label2",
+         {{480, 1560, 2775, 615},
+          "Please Enter Full Name at your Birth :",
+          cyan,
+          false,
+          left,
+          garamondFamily,
+          16,
+          true,
+          false}},
+        {"lblOkay, Okay, Garamond 15.75 bold: ",
+         "lblOkay",
+         {{1680, 2520, 735, 375}, "&Okay", cyan, false, left, garamondFamily, 21, true, false}},
+        {"Label3, About, Garamond 15.75 bold: ",
+         "Label3",
+         {{3600, 2520, 855, 375}, "&About", cyan, false, left, garamondFamily, 21, true, false}},
+        {"Label4, Exit, Garamond 15.75 bold: ",
+         "Label4",
+         {{5520, 2520, 735, 375}, "&Exit", cyan, false, left, garamondFamily, 21, true, false}},
+        {"Text1, the name box, Lucida Console 12 bold italic: ",
+         "Text1",
+         {{3480, 1560, 4095, 375}, {}, 0, false, {}, monoFamilies, 16, true, true}},
+    };
+    for (const auto &c : controls)
+        addRowsForEach(roads, c.row,
+                       [&c](QTestData &row) { row << QString(c.control) << c.design; });
+}
+
+void TestForm1::controlDesignOnEveryLoad()
+{
+    QFETCH(Road, road);
+    QFETCH(QString, control);
+    QFETCH(ControlDesign, design);
+    TestProgram t;
+    Form1 &form = mainWindowBy(t, road);
+    const QWidget *widget = ::control(form, control);
+    if (const auto *label = qobject_cast<const forms::Label *>(widget)) {
+        checkLabelDesign(*label, design, navy);
+        QVERIFY(label->wordWrap());
+    } else {
+        checkPlaceAndFont(*widget, design);
+    }
 }
 
 void TestForm1::captionsFitTheirLabels()
@@ -674,94 +685,243 @@ void TestForm1::emptyNameShowsTheNotice()
     QCOMPARE(t.endCount, 0);
 }
 
-void TestForm1::nameOfSpacesEndsInTheNotice()
-{
-    // Spaces are not an empty name: they go to the pause, whose number 0
-    // then leads to the notice instead of a silent end.
-    TestProgram t;
-    Form1 &form = t.program.form1.show();
-    QTest::keyClicks(&form.Text1, "   ");
-    QTest::keyClick(&form.Text1, Qt::Key_Return);
-    QVERIFY(t.program.interpreting.isLoaded());
-    QCOMPARE(t.state.personalityNo, 0);
-    frminterpreting &pause = *t.program.interpreting.get();
-    for (int tick = 0; tick < 6; ++tick)
-        pause.Timer2_Timer();
-    QVERIFY(!t.program.illegal.isLoaded());
-    pause.Timer2_Timer();
-    QVERIFY(t.program.illegal.isLoaded());
-    QVERIFY(!t.program.interpreting.isLoaded());
-    QVERIFY(!t.program.form2.isLoaded());
-    TestProgram::settle();
-    QCOMPARE(t.endCount, 0);
-    QCOMPARE(t.program.loadedCount(), 1);
-
-    t.program.illegal.get()->Label2_Click();
-    QVERIFY(t.program.form1.get()->Text1.text().isEmpty());
-    QVERIFY(logIsReset(t.state));
-}
-
 void TestForm1::textThatReachedTheBoxWithoutKeys_data()
 {
+    QTest::addColumn<Delivery>("delivery");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("notice");
     QTest::addColumn<int>("number");
-    QTest::newRow("a pasted digit") << "J0hn" << true << 0;
-    QTest::newRow("a pasted hyphen") << "Mary-Ann" << true << 0;
-    QTest::newRow("a pasted line of letters counts as shown") << "Mary Ann" << false << 1;
+
+    const struct {
+        const char *name;
+        Delivery delivery;
+    } deliveries[] = {{"set", Delivery::SetText},
+                      {"inserted at the caret", Delivery::Insert},
+                      {"pasted", Delivery::Paste},
+                      {"dropped", Delivery::Drop}};
+    for (const auto &d : deliveries) {
+        QTest::addRow("a digit %s", d.name) << d.delivery << QStringLiteral("J0hn") << true << 0;
+        QTest::addRow("a hyphen %s", d.name)
+            << d.delivery << QStringLiteral("Mary-Ann") << true << 0;
+        QTest::addRow("a line break %s", d.name)
+            << d.delivery << QStringLiteral("Ann\nLee") << true << 0;
+        QTest::addRow("punctuation %s", d.name)
+            << d.delivery << QStringLiteral("O'Hara") << true << 0;
+        QTest::addRow("a line of letters %s counts as shown", d.name)
+            << d.delivery << QStringLiteral("Mary Ann") << false << 1;
+        QTest::addRow("a plain name %s", d.name)
+            << d.delivery << QStringLiteral("Ann Lee") << false << 6;
+    }
 }
 
 void TestForm1::textThatReachedTheBoxWithoutKeys()
 {
+    QFETCH(Delivery, delivery);
     QFETCH(QString, text);
     QFETCH(bool, notice);
     QFETCH(int, number);
+
     TestProgram t;
     Form1 &form = t.program.form1.show();
-    form.Text1.setText(text);
+    int keyPresses = 0;
+    auto keyPress = form.Text1.onKeyPress;
+    form.Text1.onKeyPress = [&](std::int16_t &code) {
+        ++keyPresses;
+        keyPress(code);
+    };
+
+    switch (delivery) {
+    case Delivery::SetText:
+        form.Text1.setText(text);
+        break;
+    case Delivery::Insert:
+        form.Text1.insert(text);
+        break;
+    case Delivery::Paste:
+        QGuiApplication::clipboard()->setText(text);
+        form.Text1.paste();
+        break;
+    case Delivery::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(form.Text1.width() / 2.0, form.Text1.height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form.Text1, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form.Text1, &drop);
+        break;
+    }
+    }
+
+    // The box takes the text as it comes, line breaks included; no key
+    // reached the log.
+    QCOMPARE(form.Text1.text(), text);
+    QCOMPARE(keyPresses, 0);
     QCOMPARE(t.state.logPos, 0);
+    QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after the text came"));
+
     QTest::mouseClick(&form.lblOkay, Qt::LeftButton);
     QVERIFY(!t.program.form1.isLoaded());
     QCOMPARE(t.program.illegal.isLoaded(), notice);
     QCOMPARE(t.program.interpreting.isLoaded(), !notice);
-    QCOMPARE(int(t.state.personalityNo), number);
     QCOMPARE(t.program.loadedCount(), 1);
+    QCOMPARE(QString::fromStdU16String(t.state.enteredName), text);
+    QCOMPARE(int(t.state.personalityNo), number);
+    if (!notice)
+        QCOMPARE(int(t.state.logPos), int(text.size()));
+    QVERIFY_SETTLED_ON(t, notice ? Window::Notice : Window::Pause, QByteArray("after Okay"));
+}
+
+void TestForm1::composedTextReachesTheBoxWithoutKeyPress_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<Window>("afterOkay");
+    QTest::addColumn<int>("personalityNo");
+
+    QTest::newRow("an accented letter alone has no number")
+        << QString() << QStringLiteral("\u00e9") << Window::Pause << 0;
+    QTest::newRow("an accented letter after typed letters")
+        << QStringLiteral("Jos") << QStringLiteral("\u00e9") << Window::Pause << 2;
+    QTest::newRow("a composed digit makes the name invalid")
+        << QString() << QStringLiteral("J0") << Window::Notice << 0;
+    QTest::newRow("composed plain letters count")
+        << QString() << QStringLiteral("Ann") << Window::Pause << 2;
+    QTest::newRow("a character beyond the basic plane")
+        << QStringLiteral("Ann") << QStringLiteral("\U0001D49C") << Window::Pause << 2;
+}
+
+void TestForm1::composedTextReachesTheBoxWithoutKeyPress()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, commit);
+    QFETCH(Window, afterOkay);
+    QFETCH(int, personalityNo);
+
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QTest::keyClicks(&form.Text1, before);
+    const int logPos = t.state.logPos;
+    int keyPresses = 0;
+    auto keyPress = form.Text1.onKeyPress;
+    form.Text1.onKeyPress = [&](std::int16_t &code) {
+        ++keyPresses;
+        keyPress(code);
+    };
+
+    QInputMethodEvent preedit(commit, {});
+    QCoreApplication::sendEvent(&form.Text1, &preedit);
+    QInputMethodEvent composed;
+    composed.setCommitString(commit);
+    QCoreApplication::sendEvent(&form.Text1, &composed);
+
+    QCOMPARE(form.Text1.text(), before + commit);
+    QCOMPARE(keyPresses, 0);
+    QCOMPARE(t.state.logPos, logPos);
+    QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after the composed text"));
+
+    form.lblOkay.onClick();
+    QVERIFY_SETTLED_ON(t, afterOkay, QByteArray("after Okay"));
+    QCOMPARE(QString::fromStdU16String(t.state.enteredName), before + commit);
+    QCOMPARE(int(t.state.personalityNo), personalityNo);
+    if (afterOkay == Window::Pause) {
+        tickPause(*t.program.interpreting.get(), 7);
+        QVERIFY_SETTLED_ON(t, personalityNo != 0 ? Window::Result : Window::Notice,
+                           QByteArray("after the pause"));
+    }
+}
+
+void TestForm1::longestTextIsComputed_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("set into the box") << false;
+    QTest::newRow("typed after a text set into the box") << true;
+}
+
+void TestForm1::longestTextIsComputed()
+{
+    QFETCH(bool, typed);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    // The box holds at most 32,767 characters; letters after a run of
+    // characters the log passes by still count, up to 250 of them.
+    const QString longest = QString(32767 - 300, QChar(0xE9)) + QString(300, QLatin1Char('f'));
+    if (typed) {
+        form.Text1.setText(longest.left(32767 - 10));
+        QTest::keyClicks(&form.Text1, longest.right(10));
+        // one key more than the box holds
+        QTest::keyClick(&form.Text1, Qt::Key_F);
+    } else {
+        form.Text1.setText(longest);
+    }
+    QCOMPARE(form.Text1.text().size(), 32767);
+    QCOMPARE(form.Text1.text(), longest);
+
+    QTest::keyClick(&form.Text1, Qt::Key_Return);
+    QVERIFY_SETTLED_ON(t, Window::Pause, QByteArray("after Okay"));
+    QCOMPARE(t.state.enteredName.size(), std::size_t(32767));
+    QCOMPARE(t.state.logPos, 250);
+    QCOMPARE(t.state.nameTotal, 2000);
+    QCOMPARE(t.state.personalityNo, 2);
+    tickPause(*t.program.interpreting.get(), 6);
+    QVERIFY_SETTLED_ON(t, Window::Pause, QByteArray("after six ticks"));
+    t.program.interpreting.get()->Timer2_Timer();
+    QVERIFY_SETTLED_ON(t, Window::Result, QByteArray("after seven ticks"));
+    QCOMPARE(t.program.form2.get()->Label2.caption(), QStringLiteral("Your Personality is No. 2"));
+    QVERIFY(t.program.form2.get()->windowTitle().contains(longest));
 }
 
 void TestForm1::okayTwiceInOneBurstHandsOverOnce_data()
 {
-    QTest::addColumn<bool>("byKey");
-    QTest::newRow("two clicks") << false;
-    QTest::newRow("two Enters") << true;
+    QTest::addColumn<Press>("firstPress");
+    QTest::addColumn<Press>("secondPress");
+    QTest::newRow("two clicks") << Press::Click << Press::Click;
+    QTest::newRow("two clicks through the click handler")
+        << Press::ClickHandler << Press::ClickHandler;
+    QTest::newRow("a click, then Enter") << Press::Click << Press::Enter;
+    QTest::newRow("Enter, then a click") << Press::Enter << Press::Click;
+    QTest::newRow("Enter twice") << Press::Enter << Press::Enter;
 }
 
 void TestForm1::okayTwiceInOneBurstHandsOverOnce()
 {
-    QFETCH(bool, byKey);
+    QFETCH(Press, firstPress);
+    QFETCH(Press, secondPress);
     TestProgram t;
     Form1 &form = t.program.form1.show();
-    QTest::keyClicks(&form.Text1, "John Smith");
-    const auto okay = [&] {
-        if (byKey)
-            QTest::keyClick(&form.Text1, Qt::Key_Return);
-        else
+    QTest::keyClicks(&form.Text1, "Ann");
+    const auto press = [&form](Press how) {
+        switch (how) {
+        case Press::Click:
+            QTest::mouseClick(&form.lblOkay, Qt::LeftButton);
+            break;
+        case Press::ClickHandler:
             form.lblOkay.onClick();
+            break;
+        case Press::Enter:
+            QTest::keyClick(&form.Text1, Qt::Key_Return);
+            break;
+        }
     };
-    okay();
+
+    press(firstPress);
+    QVERIFY(!t.program.form1.isLoaded());
     QPointer<frminterpreting> pause(t.program.interpreting.get());
     QVERIFY(pause);
-    // Were the second one to run, it would compute this name and show the
-    // pause once more.
+    QCOMPARE(t.state.personalityNo, 2);
+    // Were the second press to act, it would take this name, give the
+    // notice, or show a second pause counting from nought.
+    form.Text1.setText(QStringLiteral("J0hn"));
     t.state.enteredName = u"marker";
     pause->Timer2_Timer();
-    okay();
+    press(secondPress);
     QCOMPARE(t.state.enteredName, std::u16string(u"marker"));
+    QCOMPARE(t.state.personalityNo, 2);
     QCOMPARE(t.program.interpreting.get(), pause.data());
     QCOMPARE(pause->tickCount, 1);
     QCOMPARE(t.program.loadedCount(), 1);
     QVERIFY(!t.program.illegal.isLoaded());
-    TestProgram::settle();
-    QCOMPARE(t.endCount, 0);
+    QVERIFY_SETTLED_ON(t, Window::Pause, QByteArray("after both presses"));
     QVERIFY(pause);
 }
 
@@ -844,6 +1004,32 @@ void TestForm1::altChordsRunNoAction()
     QCOMPARE(form.focusWidget(), &form.Text1);
     TestProgram::settle();
     QCOMPARE(t.endCount, 0);
+}
+
+void TestForm1::screenReaderReadsTheMainWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the name box is named by its prompt")
+        << "Text1" << int(QAccessible::EditableText)
+        << QStringLiteral("Please Enter Full Name at your Birth :");
+    QTest::newRow("Okay") << "lblOkay" << int(QAccessible::Button) << QStringLiteral("Okay");
+    QTest::newRow("About") << "Label3" << int(QAccessible::Button) << QStringLiteral("About");
+    QTest::newRow("Exit") << "Label4" << int(QAccessible::Button) << QStringLiteral("Exit");
+}
+
+void TestForm1::screenReaderReadsTheMainWindow()
+{
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(::control(form, control));
+    QVERIFY(reader);
+    QCOMPARE(int(reader->role()), role);
+    QCOMPARE(reader->text(QAccessible::Name), name);
 }
 
 QTEST_MAIN(TestForm1)

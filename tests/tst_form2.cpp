@@ -22,42 +22,17 @@ QString textFor(int number)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The road the program takes to the result: Okay has reset the state, taken
-// the name and reduced it, and the pause hands over on its seventh tick.
-Form2 &showResult(TestProgram &t, const QString &name, std::int16_t number)
+// The result reached by typing a name into a fresh main window (or the one
+// that is up) and Enter, through the pause.
+Form2 *showResult(TestProgram &t, const QString &typed)
 {
-    engine::reset(t.state);
-    t.state.enteredName = name.toStdU16String();
-    t.state.personalityNo = number;
-    frminterpreting &pause = t.program.interpreting.show();
-    for (int i = 0; i < 7; ++i)
-        pause.Timer2_Timer();
-    return *t.program.form2.get();
+    return static_cast<Form2 *>(reach(t, Window::Result, typed));
 }
 
-// A name typed into a fresh main window and taken with Enter, through the
-// pause to the result.
-Form2 *typeName(TestProgram &t, const char *name)
-{
-    Form1 *main = t.program.form1.get();
-    if (!main)
-        return nullptr;
-    QTest::keyClicks(&main->Text1, name);
-    QTest::keyClick(&main->Text1, Qt::Key_Return);
-    frminterpreting *pause = t.program.interpreting.get();
-    if (!pause)
-        return nullptr;
-    for (int i = 0; i < 7; ++i)
-        pause->Timer2_Timer();
-    return t.program.form2.get();
-}
-
-bool anyWindowVisible()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(),
-                       [](const QWidget *window) { return window->isVisible(); });
-}
+// Names whose numbers the tests rely on.
+const QString ted = QStringLiteral("Ted");          // 4 + 5 + 4 = 13 gives 4
+const QString maryAnn = QStringLiteral("Mary Ann"); // 19 gives 1
+const QString hal = QStringLiteral("Hal");          // 5 + 1 + 3 = 9
 
 enum class AgainBy { ReturnKey, KeypadEnter, CtrlM, Click };
 
@@ -95,7 +70,7 @@ private slots:
 void TestForm2::designValuesWhenShown()
 {
     TestProgram t;
-    Form2 &form = showResult(t, QStringLiteral("Mary"), 4);
+    Form2 &form = *showResult(t, ted);
 
     QVERIFY(form.isVisible());
     QCOMPARE(forms::toTwips(form.client()->width()), 8460);
@@ -122,50 +97,41 @@ void TestForm2::designValuesWhenShown()
 void TestForm2::labelDesignValues_data()
 {
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QRect>("place");
-    QTest::addColumn<uint>("foreColor");
-    QTest::addColumn<int>("pixelSize");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<ControlDesign>("design");
+    const Qt::Alignment left = Qt::AlignLeft;
     QTest::newRow("Label2, the heading, Garamond 14.25 bold")
-        << "Label2" << forms::twipsRect(2760, 480, 3615, 495) << uint(cyan) << 19 << true
-        << "Your Personality is No. 4";
+        << "Label2"
+        << ControlDesign{{2760, 480, 3615, 495},
+                         "Your Personality is No. 4",
+                         cyan,
+                         true,
+                         left,
+                         garamondFamily,
+                         19,
+                         true,
+                         false};
     QTest::newRow("Label1, the text, Garamond 12 regular")
-        << "Label1" << forms::twipsRect(840, 1200, 6975, 4095) << uint(white) << 16 << false
-        << textFor(4);
+        << "Label1" << ControlDesign{{840, 1200, 6975, 4095}, textFor(4), white, true, left,
+                                     garamondFamily,          16,         false, false};
     QTest::newRow("Label3, Again, Garamond 15.75 bold")
-        << "Label3" << forms::twipsRect(3000, 5520, 975, 495) << uint(cyan) << 21 << true
-        << "&Again";
+        << "Label3" << ControlDesign{{3000, 5520, 975, 495}, "&Again", cyan, true, left,
+                                     garamondFamily,         21,       true, false};
     QTest::newRow("Label4, Exit, Garamond 15.75 bold")
-        << "Label4" << forms::twipsRect(4800, 5520, 735, 495) << uint(cyan) << 21 << true
-        << "E&xit";
+        << "Label4" << ControlDesign{{4800, 5520, 735, 495}, "E&xit", cyan, true, left,
+                                     garamondFamily,         21,      true, false};
 }
 
 void TestForm2::labelDesignValues()
 {
     QFETCH(QString, label);
-    QFETCH(QRect, place);
-    QFETCH(uint, foreColor);
-    QFETCH(int, pixelSize);
-    QFETCH(bool, bold);
-    QFETCH(QString, caption);
+    QFETCH(ControlDesign, design);
     TestProgram t;
-    Form2 &form = showResult(t, QStringLiteral("Mary"), 4);
+    Form2 &form = *showResult(t, ted);
     const forms::Label *const control = label == "Label1"   ? &form.Label1
                                         : label == "Label2" ? &form.Label2
                                         : label == "Label3" ? &form.Label3
                                                             : &form.Label4;
-
-    QCOMPARE(control->geometry(), place);
-    QCOMPARE(control->foreColor(), forms::OleColor(foreColor));
-    QCOMPARE(control->backColor(), navy);
-    QVERIFY(control->autoFillBackground());
-    QVERIFY(control->alignment().testFlag(Qt::AlignLeft));
-    QCOMPARE(control->caption(), caption);
-    const QFontInfo font(control->font());
-    QCOMPARE(font.family(), QStringLiteral("EB Garamond"));
-    QCOMPARE(font.bold(), bold);
-    QCOMPARE(font.pixelSize(), pixelSize);
+    checkLabelDesign(*control, design, navy);
 }
 
 void TestForm2::loadSetsCaptionBeforeLabelsAreWritten()
@@ -195,7 +161,7 @@ void TestForm2::captionKeepsNameAsTyped()
 {
     QFETCH(QString, name);
     TestProgram t;
-    Form2 &form = showResult(t, name, 3);
+    Form2 &form = *showResult(t, name);
     QCOMPARE(form.windowTitle(), "INTERPRETATION RESULT - '" + name + "'");
 }
 
@@ -212,7 +178,7 @@ void TestForm2::againStartsOver()
 {
     QFETCH(AgainBy, by);
     TestProgram t;
-    QPointer<Form2> form = &showResult(t, QStringLiteral("Mary Ann"), 1);
+    QPointer<Form2> form = showResult(t, maryAnn);
     QCOMPARE(t.state.personalityNo, 1);
 
     switch (by) {
@@ -258,7 +224,7 @@ void TestForm2::otherKeysDoNothing()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     TestProgram t;
-    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
+    Form2 &form = *showResult(t, maryAnn);
     const QString title = form.windowTitle();
 
     QTest::keyClick(&form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -278,17 +244,17 @@ void TestForm2::otherKeysDoNothing()
 void TestForm2::exitEndsTheProgram()
 {
     TestProgram t;
-    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
+    Form2 &form = *showResult(t, maryAnn);
     QTest::mouseClick(&form.Label4, Qt::LeftButton);
 
     QCOMPARE(t.endCount, 1);
     QVERIFY(t.program.ended());
     QCOMPARE(t.program.loadedCount(), 0);
-    QVERIFY(!anyWindowVisible());
+    QCOMPARE(visibleWindows(), 0);
     TestProgram::settle();
     QCOMPARE(t.endCount, 1);
     QCOMPARE(t.program.loadedCount(), 0);
-    QVERIFY(!anyWindowVisible());
+    QCOMPARE(visibleWindows(), 0);
 }
 
 void TestForm2::againColourFromRandom_data()
@@ -308,7 +274,7 @@ void TestForm2::againColourFromRandom()
     QFETCH(double, random);
     QFETCH(int, entry);
     TestProgram t;
-    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
+    Form2 &form = *showResult(t, maryAnn);
     t.random.script({random});
     form.Timer1_Timer();
     QCOMPARE(form.Label3.foreColor(), forms::paletteColor(entry));
@@ -319,7 +285,7 @@ void TestForm2::againColourFromRandom()
 void TestForm2::againColourStaysWithinPaletteAndExitKeepsItsColour()
 {
     TestProgram t;
-    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 1);
+    Form2 &form = *showResult(t, maryAnn);
     checkFlashesThroughPalette(t, form.Label3, 10, [&] {
         form.Timer1_Timer();
         QCOMPARE(form.Label4.foreColor(), cyan);
@@ -331,8 +297,7 @@ void TestForm2::againColourStaysWithinPaletteAndExitKeepsItsColour()
 void TestForm2::secondNameLoadsResultAfresh()
 {
     TestProgram t;
-    t.program.form1.show();
-    QPointer<Form2> first = typeName(t, "Mary Ann");
+    QPointer<Form2> first = showResult(t, maryAnn);
     QVERIFY(first);
     const std::int16_t firstNumber = t.state.personalityNo;
     t.random.script({0.0});
@@ -342,7 +307,7 @@ void TestForm2::secondNameLoadsResultAfresh()
     TestProgram::settle();
     QVERIFY(first.isNull());
 
-    Form2 *second = typeName(t, "bob");
+    Form2 *second = showResult(t, QStringLiteral("bob"));
     QVERIFY(second);
     const std::int16_t secondNumber = t.state.personalityNo;
     QVERIFY(secondNumber != firstNumber);
@@ -358,7 +323,7 @@ void TestForm2::secondNameLoadsResultAfresh()
 void TestForm2::screenReaderReadsTheResult()
 {
     TestProgram t;
-    Form2 &form = showResult(t, QStringLiteral("Mary Ann"), 9);
+    Form2 &form = *showResult(t, hal);
 
     QAccessibleInterface *text = QAccessible::queryAccessibleInterface(&form.Label1);
     QVERIFY(text);
@@ -381,7 +346,7 @@ void TestForm2::screenReaderReadsTheResult()
 
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
     QVERIFY(window);
-    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("INTERPRETATION RESULT - 'Mary Ann'"));
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("INTERPRETATION RESULT - 'Hal'"));
 }
 
 QTEST_MAIN(TestForm2)

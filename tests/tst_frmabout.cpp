@@ -21,16 +21,11 @@ const QString aboutText = QStringLiteral("Vantrel Dedadaveve\n"
 
 // About chosen in a fresh main window after part of a name was typed, so
 // that the way back can show that it starts over.
-frmAbout *openAbout(TestProgram &t, const char *typed = "Mary")
+frmAbout *openAbout(TestProgram &t)
 {
-    Form1 &main = t.program.form1.isLoaded() ? *t.program.form1.get() : t.program.form1.show();
-    QTest::keyClicks(&main.Text1, typed);
-    QTest::mouseClick(&main.Label3, Qt::LeftButton);
-    return t.program.about.get();
+    return static_cast<frmAbout *>(reach(t, Window::About, QStringLiteral("Mary")));
 }
 
-// What a closing leaves: a fresh main window with an empty box and a
-// reset log, and a program that goes on.
 enum class ClickOn { Text, PressAnyKey, Background };
 
 } // namespace
@@ -47,6 +42,8 @@ private slots:
         forms::registerAccessibility();
     }
     void designValuesWhenShown();
+    void labelDesignValues_data();
+    void labelDesignValues();
     void iconLiesInFrontOfText();
     void runtimeInfoUntilActivated();
     void aboutTextOnEveryShowing();
@@ -66,7 +63,6 @@ void TestFrmAbout::designValuesWhenShown()
     frmAbout *about = openAbout(t);
     QVERIFY(about);
     frmAbout &form = *about;
-    TestProgram::settle();
 
     QVERIFY(form.isVisible());
     QVERIFY(!t.program.form1.isLoaded());
@@ -79,49 +75,65 @@ void TestFrmAbout::designValuesWhenShown()
     QVERIFY(form.windowTitle().isEmpty());
     QVERIFY(!form.windowIcon().isNull());
 
-    QCOMPARE(form.lblWebLink.geometry(), forms::twipsRect(1080, 2640, 4335, 255));
     QCOMPARE(form.Image1.geometry(), forms::twipsRect(840, 600, 840, 840));
-    QCOMPARE(form.Label1.geometry(), forms::twipsRect(3360, 3240, 2655, 375));
-    QCOMPARE(form.lblAbout.geometry(), forms::twipsRect(720, 600, 4935, 1935));
-
-    const forms::Label *const labels[] = {&form.lblWebLink, &form.Label1, &form.lblAbout};
-    for (const forms::Label *label : labels) {
-        QCOMPARE(label->foreColor(), white);
-        QCOMPARE(label->backColor(), navy);
-        QVERIFY(label->autoFillBackground());
-    }
+    QVERIFY(form.Image1.hasScaledContents());
+    QVERIFY(!form.Image1.pixmap().isNull());
+    QCOMPARE(form.Image1.pixmap().size(), QSize(32, 32));
 
     const QUrl address(webPageAddress());
     QCOMPARE(address.scheme(), QStringLiteral("https"));
     QVERIFY(!address.host().isEmpty());
-    QCOMPARE(form.lblWebLink.caption(), address.host());
     QCOMPARE(form.lblWebLink.cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(form.lblWebLink.alignment().testFlag(Qt::AlignHCenter));
-    const QFontInfo link(form.lblWebLink.font());
-    QCOMPARE(link.family(), QStringLiteral("Liberation Sans"));
-    QVERIFY(link.bold());
-    QCOMPARE(link.pixelSize(), 11);
     QAccessibleInterface *linkReader = QAccessible::queryAccessibleInterface(&form.lblWebLink);
     QVERIFY(linkReader);
     QCOMPARE(linkReader->role(), QAccessible::Link);
     QCOMPARE(linkReader->text(QAccessible::Name), address.host());
+}
 
-    QCOMPARE(form.Label1.caption(), QStringLiteral("Press any key to Continue..."));
-    QVERIFY(form.Label1.alignment().testFlag(Qt::AlignLeft));
-    const QFontInfo prompt(form.Label1.font());
-    QCOMPARE(prompt.family(), QStringLiteral("Liberation Sans"));
-    QVERIFY(!prompt.bold());
-    QCOMPARE(prompt.pixelSize(), 13);
+void TestFrmAbout::labelDesignValues_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<ControlDesign>("design");
+    const QStringList sans{QStringLiteral("Liberation Sans")};
+    QTest::newRow("lblAbout, the text, Garamond 12 bold, centred")
+        << "lblAbout"
+        << ControlDesign{{720, 600, 4935, 1935}, aboutText, white, true, Qt::AlignHCenter,
+                         garamondFamily,         16,        true,  false};
+    QTest::newRow("Label1, Press any key, MS Sans Serif 9.75")
+        << "Label1"
+        << ControlDesign{{3360, 3240, 2655, 375},
+                         "Press any key to Continue...",
+                         white,
+                         true,
+                         Qt::AlignLeft,
+                         sans,
+                         13,
+                         false,
+                         false};
+    QTest::newRow("lblWebLink, the web page's host, MS Sans Serif 8.25 bold, centred")
+        << "lblWebLink"
+        << ControlDesign{{1080, 2640, 4335, 255},
+                         QUrl(webPageAddress()).host(),
+                         white,
+                         true,
+                         Qt::AlignHCenter,
+                         sans,
+                         11,
+                         true,
+                         false};
+}
 
-    QVERIFY(form.lblAbout.alignment().testFlag(Qt::AlignHCenter));
-    const QFontInfo text(form.lblAbout.font());
-    QCOMPARE(text.family(), QStringLiteral("EB Garamond"));
-    QVERIFY(text.bold());
-    QCOMPARE(text.pixelSize(), 16);
-
-    QVERIFY(form.Image1.hasScaledContents());
-    QVERIFY(!form.Image1.pixmap().isNull());
-    QCOMPARE(form.Image1.pixmap().size(), QSize(32, 32));
+void TestFrmAbout::labelDesignValues()
+{
+    QFETCH(QString, label);
+    QFETCH(ControlDesign, design);
+    TestProgram t;
+    frmAbout *about = openAbout(t);
+    QVERIFY(about);
+    const forms::Label *const control = label == "lblAbout" ? &about->lblAbout
+                                        : label == "Label1" ? &about->Label1
+                                                            : &about->lblWebLink;
+    checkLabelDesign(*control, design, navy);
 }
 
 void TestFrmAbout::iconLiesInFrontOfText()
@@ -265,20 +277,17 @@ void TestFrmAbout::webLinkAsksOpenerOnEveryClick()
     QVERIFY(about);
     const QUrl address(webPageAddress());
 
-    for (int click = 1; click <= 2; ++click) {
+    for (int click = 1; click <= 3; ++click) {
         QTest::mouseClick(&about->lblWebLink, Qt::LeftButton);
-        TestProgram::settle();
-        // The stand-in opener reports a failure; nothing shows it.
+        // The stand-in opener reports a failure, as without a browser;
+        // nothing shows it and nothing changes.
         QCOMPARE(t.opened.size(), click);
         QCOMPARE(t.opened.last(), address);
         QCOMPARE(t.opened.last().scheme(), QStringLiteral("https"));
+        QVERIFY_SETTLED_ON(t, Window::About, QByteArray("after a click on the link"));
         QCOMPARE(t.program.about.get(), about);
-        QVERIFY(about->isVisible());
         QCOMPARE(about->lblAbout.caption(), aboutText);
         QCOMPARE(about->lblWebLink.caption(), address.host());
-        QVERIFY(!t.program.form1.isLoaded());
-        QCOMPARE(t.program.loadedCount(), 1);
-        QCOMPARE(t.endCount, 0);
     }
 }
 

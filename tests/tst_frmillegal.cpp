@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <QtTest>
+#include <functional>
 
 #include "windows/form1.h"
 #include "windows/frmillegal.h"
@@ -11,28 +12,19 @@ namespace {
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor cyan = 0x00FFFF00;
 
-// The roads that lead to the notice from a fresh main window.
-enum class Road { ForbiddenKey, EmptyName, NameOfSpaces };
+// What typed into a fresh main window leads to the notice: a forbidden
+// key, Okay on an empty box, or Okay on a name of spaces once the pause
+// has run out.
+const QString forbiddenKey = QStringLiteral("Ma1");
+const QString emptyName;
+const QString nameOfSpaces = QStringLiteral("  ");
+const std::pair<const char *, QString> roads[] = {{"after a forbidden key", forbiddenKey},
+                                                  {"after an empty name", emptyName},
+                                                  {"after a name of spaces", nameOfSpaces}};
 
-frmillegal *showNotice(TestProgram &t, Road road)
+frmillegal *showNotice(TestProgram &t, const QString &typed)
 {
-    Form1 *main = t.program.form1.isLoaded() ? t.program.form1.get() : &t.program.form1.show();
-    switch (road) {
-    case Road::ForbiddenKey:
-        QTest::keyClicks(&main->Text1, "Ma1");
-        break;
-    case Road::EmptyName:
-        QTest::keyClick(&main->Text1, Qt::Key_Return);
-        break;
-    case Road::NameOfSpaces:
-        QTest::keyClicks(&main->Text1, "  ");
-        QTest::keyClick(&main->Text1, Qt::Key_Return);
-        if (frminterpreting *pause = t.program.interpreting.get())
-            for (int i = 0; i < 7; ++i)
-                pause->Timer2_Timer();
-        break;
-    }
-    return t.program.illegal.get();
+    return static_cast<frmillegal *>(reach(t, Window::Notice, typed));
 }
 
 enum class OkayBy { ReturnKey, KeypadEnter, Click };
@@ -40,7 +32,6 @@ enum class OkayBy { ReturnKey, KeypadEnter, Click };
 } // namespace
 
 Q_DECLARE_METATYPE(OkayBy)
-Q_DECLARE_METATYPE(Road)
 
 class TestFrmIllegal : public QObject {
     Q_OBJECT
@@ -49,6 +40,8 @@ private slots:
     void initTestCase() { forms::registerFonts(); }
     void designValuesWhenShown_data();
     void designValuesWhenShown();
+    void labelDesignValues_data();
+    void labelDesignValues();
     void okayLeadsToFreshMainWindow_data();
     void okayLeadsToFreshMainWindow();
     void otherKeysLeaveNoticeShown_data();
@@ -63,19 +56,16 @@ private slots:
 
 void TestFrmIllegal::designValuesWhenShown_data()
 {
-    QTest::addColumn<Road>("road");
-    QTest::newRow("after a forbidden key") << Road::ForbiddenKey;
-    QTest::newRow("after an empty name") << Road::EmptyName;
-    QTest::newRow("after a name of spaces") << Road::NameOfSpaces;
+    QTest::addColumn<QString>("road");
+    addRowsForEach(roads);
 }
 
 void TestFrmIllegal::designValuesWhenShown()
 {
-    QFETCH(Road, road);
+    QFETCH(QString, road);
     TestProgram t;
     frmillegal *notice = showNotice(t, road);
     QVERIFY(notice);
-    TestProgram::settle();
     const frmillegal &form = *notice;
 
     QVERIFY(form.isVisible());
@@ -89,31 +79,57 @@ void TestFrmIllegal::designValuesWhenShown()
     QVERIFY(form.windowTitle().isEmpty());
     QVERIFY(form.windowIcon().isNull());
 
-    QCOMPARE(form.Label1.geometry(), forms::twipsRect(960, 480, 3135, 375));
-    QCOMPARE(form.Label1.caption(), QStringLiteral("Please Enter a Valid Name !"));
-    QCOMPARE(form.Label1.foreColor(), cyan);
-    QCOMPARE(form.Label1.backColor(), navy);
-    QVERIFY(form.Label1.autoFillBackground());
-    QVERIFY(form.Label1.alignment().testFlag(Qt::AlignLeft));
-    const QFontInfo message(form.Label1.font());
-    QCOMPARE(message.family(), QStringLiteral("EB Garamond"));
-    QVERIFY(!message.bold());
-    QCOMPARE(message.pixelSize(), 19);
-
-    QCOMPARE(form.Label2.geometry(), forms::twipsRect(1920, 1440, 735, 375));
-    QCOMPARE(form.Label2.caption(), QStringLiteral("&Okay"));
-    QCOMPARE(form.Label2.foreColor(), cyan);
-    QCOMPARE(form.Label2.backColor(), navy);
-    QVERIFY(form.Label2.autoFillBackground());
-    QVERIFY(form.Label2.alignment().testFlag(Qt::AlignLeft));
-    const QFontInfo okay(form.Label2.font());
-    QCOMPARE(okay.family(), QStringLiteral("EB Garamond"));
-    QVERIFY(okay.bold());
-    QCOMPARE(okay.pixelSize(), 21);
-
     QCOMPARE(form.Timer1.interval(), 100);
     QVERIFY(form.Timer1.isActive());
     QCOMPARE(form.Timer1.timerType(), Qt::PreciseTimer);
+}
+
+void TestFrmIllegal::labelDesignValues_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<ControlDesign>("design");
+    const struct {
+        const char *row;
+        const char *label;
+        ControlDesign design;
+    } labels[] = {
+        {"Label1, the message, Garamond 14.25: ",
+         "Label1",
+         {{960, 480, 3135, 375},
+          "Please Enter a Valid Name !",
+          cyan,
+          true,
+          Qt::AlignLeft,
+          garamondFamily,
+          19,
+          false,
+          false}},
+        {"Label2, Okay, Garamond 15.75 bold: ",
+         "Label2",
+         {{1920, 1440, 735, 375},
+          "&Okay",
+          cyan,
+          true,
+          Qt::AlignLeft,
+          garamondFamily,
+          21,
+          true,
+          false}},
+    };
+    for (const auto &l : labels)
+        addRowsForEach(roads, l.row, [&l](QTestData &row) { row << QString(l.label) << l.design; });
+}
+
+void TestFrmIllegal::labelDesignValues()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, label);
+    QFETCH(ControlDesign, design);
+    TestProgram t;
+    frmillegal *notice = showNotice(t, road);
+    QVERIFY(notice);
+    checkLabelDesign(label == "Label1" ? notice->Label1 : notice->Label2, design, navy);
 }
 
 void TestFrmIllegal::okayLeadsToFreshMainWindow_data()
@@ -128,7 +144,7 @@ void TestFrmIllegal::okayLeadsToFreshMainWindow()
 {
     QFETCH(OkayBy, by);
     TestProgram t;
-    QPointer<frmillegal> notice = showNotice(t, Road::ForbiddenKey);
+    QPointer<frmillegal> notice = showNotice(t, forbiddenKey);
     QVERIFY(notice);
     TestProgram::settle();
     // The letters typed before the forbidden key stay in the log until the
@@ -176,7 +192,7 @@ void TestFrmIllegal::otherKeysLeaveNoticeShown()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     TestProgram t;
-    frmillegal *notice = showNotice(t, Road::EmptyName);
+    frmillegal *notice = showNotice(t, emptyName);
     QVERIFY(notice);
 
     QTest::keyClick(notice, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -202,7 +218,7 @@ void TestFrmIllegal::clicksBesideOkayChangeNothing()
 {
     QFETCH(bool, onMessage);
     TestProgram t;
-    frmillegal *notice = showNotice(t, Road::ForbiddenKey);
+    frmillegal *notice = showNotice(t, forbiddenKey);
     QVERIFY(notice);
     const engine::Module1 before = t.state;
 
@@ -225,8 +241,7 @@ void TestFrmIllegal::everyShowingStartsFromDesign()
 {
     TestProgram t;
     QList<QPointer<frmillegal>> earlier;
-    for (Road road :
-         {Road::ForbiddenKey, Road::EmptyName, Road::NameOfSpaces, Road::ForbiddenKey}) {
+    for (const QString &road : {forbiddenKey, emptyName, nameOfSpaces, forbiddenKey}) {
         frmillegal *notice = showNotice(t, road);
         QVERIFY(notice);
         for (const QPointer<frmillegal> &gone : std::as_const(earlier))
@@ -261,7 +276,7 @@ void TestFrmIllegal::okayColourFromRandom()
     QFETCH(double, random);
     QFETCH(int, entry);
     TestProgram t;
-    frmillegal *notice = showNotice(t, Road::ForbiddenKey);
+    frmillegal *notice = showNotice(t, forbiddenKey);
     QVERIFY(notice);
     t.random.script({random});
     notice->Timer1_Timer();
@@ -273,7 +288,7 @@ void TestFrmIllegal::okayColourFromRandom()
 void TestFrmIllegal::okayColourStaysWithinPalette()
 {
     TestProgram t;
-    frmillegal *notice = showNotice(t, Road::ForbiddenKey);
+    frmillegal *notice = showNotice(t, forbiddenKey);
     QVERIFY(notice);
     checkFlashesThroughPalette(t, notice->Label2, 10, [&] { notice->Timer1_Timer(); });
 }

@@ -14,21 +14,6 @@ namespace {
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor teal = 0x00C0C000;
 
-// The state as the Okay action leaves it before it shows the pause: the
-// reset of Form1's Load has run, the name is taken and reduced.
-void afterOkay(engine::Module1 &state, const QString &name, std::int16_t number)
-{
-    engine::reset(state);
-    state.enteredName = name.toStdU16String();
-    state.personalityNo = number;
-}
-
-void tick(frminterpreting &form, int times)
-{
-    for (int i = 0; i < times; ++i)
-        form.Timer2_Timer();
-}
-
 QString textFor(int number)
 {
     const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
@@ -58,8 +43,7 @@ private slots:
 void TestFrmInterpreting::designValuesAfterLoad()
 {
     TestProgram t;
-    afterOkay(t.state, QStringLiteral("Mary"), 4);
-    frminterpreting &form = t.program.interpreting.show();
+    frminterpreting &form = pauseFor(t, QStringLiteral("Mary"), 4);
 
     QVERIFY(form.isVisible());
     QCOMPARE(forms::toTwips(form.client()->width()), 4680);
@@ -69,16 +53,16 @@ void TestFrmInterpreting::designValuesAfterLoad()
     QVERIFY(form.windowTitle().isEmpty());
     QVERIFY(!form.windowIcon().isNull());
 
-    QCOMPARE(form.Label1.geometry(), forms::twipsRect(1440, 960, 2055, 375));
-    QCOMPARE(form.Label1.caption(), QStringLiteral("Interpreting......."));
-    QCOMPARE(form.Label1.foreColor(), teal);
-    QCOMPARE(form.Label1.backColor(), navy);
-    QVERIFY(form.Label1.autoFillBackground());
-    QVERIFY(form.Label1.alignment().testFlag(Qt::AlignLeft));
-    const QFontInfo font(form.Label1.font());
-    QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
-    QVERIFY(font.bold());
-    QCOMPARE(font.pixelSize(), 16);
+    const ControlDesign label{{1440, 960, 2055, 375},
+                              QStringLiteral("Interpreting......."),
+                              teal,
+                              true,
+                              Qt::AlignLeft,
+                              {QStringLiteral("Liberation Sans")},
+                              16,
+                              true,
+                              false};
+    checkLabelDesign(form.Label1, label, navy);
 
     QCOMPARE(form.Timer2.interval(), 250);
     QCOMPARE(form.Timer3.interval(), 100);
@@ -93,8 +77,7 @@ void TestFrmInterpreting::designValuesAfterLoad()
 void TestFrmInterpreting::firstSixTicksChangeNothing()
 {
     TestProgram t;
-    afterOkay(t.state, QStringLiteral("Mary"), 4);
-    frminterpreting &form = t.program.interpreting.show();
+    frminterpreting &form = pauseFor(t, QStringLiteral("Mary"), 4);
     t.random.script({0.2, 0.4, 0.6, 0.8, 0.99, 0.0});
 
     for (int n = 1; n <= 6; ++n) {
@@ -131,10 +114,9 @@ void TestFrmInterpreting::seventhTickShowsTheResult()
     QFETCH(int, number);
     QFETCH(QString, name);
     TestProgram t;
-    afterOkay(t.state, name, std::int16_t(number));
-    QPointer<frminterpreting> form = &t.program.interpreting.show();
+    QPointer<frminterpreting> form = &pauseFor(t, name, std::int16_t(number));
 
-    tick(*form, 7);
+    tickPause(*form, 7);
 
     QVERIFY(!t.program.interpreting.isLoaded());
     QVERIFY(!form->isVisible());
@@ -166,10 +148,9 @@ void TestFrmInterpreting::numberOutsideOneToNineShowsTheNotice()
 {
     QFETCH(int, number);
     TestProgram t;
-    afterOkay(t.state, QStringLiteral("   "), std::int16_t(number));
-    QPointer<frminterpreting> form = &t.program.interpreting.show();
+    QPointer<frminterpreting> form = &pauseFor(t, QStringLiteral("   "), std::int16_t(number));
 
-    tick(*form, 6);
+    tickPause(*form, 6);
     QVERIFY(t.program.interpreting.isLoaded());
     QVERIFY(!t.program.illegal.isLoaded());
     form->Timer2_Timer();
@@ -189,25 +170,26 @@ void TestFrmInterpreting::numberOutsideOneToNineShowsTheNotice()
 
 void TestFrmInterpreting::nameOfSpacesTypedInFormOneShowsTheNotice()
 {
+    // Spaces are not an empty name: they go to the pause, whose number 0
+    // then leads to the notice instead of a silent end.
     TestProgram t;
-    Form1 &main = t.program.form1.show();
-    QTest::keyClicks(&main.Text1, "   ");
-    QTest::keyClick(&main.Text1, Qt::Key_Return);
-    QVERIFY(t.program.interpreting.isLoaded());
+    QPointer<frminterpreting> pause =
+        static_cast<frminterpreting *>(reach(t, Window::Pause, QStringLiteral("   ")));
+    QVERIFY(pause);
     QCOMPARE(t.state.personalityNo, 0);
-
-    tick(*t.program.interpreting.get(), 7);
-    TestProgram::settle();
+    tickPause(*pause, 6);
+    QVERIFY(!t.program.illegal.isLoaded());
+    pause->Timer2_Timer();
     QVERIFY(t.program.illegal.isLoaded());
-    QCOMPARE(t.program.loadedCount(), 1);
-    QCOMPARE(t.endCount, 0);
+    QVERIFY(!t.program.interpreting.isLoaded());
+    QVERIFY(!t.program.form2.isLoaded());
+    QVERIFY_SETTLED_ON(t, Window::Notice, QByteArray("after the seventh tick"));
+    QVERIFY(pause.isNull());
 
     // The notice's Okay leads to a fresh main window, as always.
-    t.program.illegal.get()->Label2_Click();
-    TestProgram::settle();
-    QVERIFY(t.program.form1.isLoaded());
-    QVERIFY(t.program.form1.get()->Text1.text().isEmpty());
-    QCOMPARE(t.endCount, 0);
+    QPointer<frmillegal> notice = t.program.illegal.get();
+    notice->Label2_Click();
+    checkBackInFreshMainWindow(t, notice);
 }
 
 void TestFrmInterpreting::secondNameWaitsSevenTicksAgain()
@@ -218,7 +200,7 @@ void TestFrmInterpreting::secondNameWaitsSevenTicksAgain()
     QTest::keyClick(&main->Text1, Qt::Key_Return);
     QPointer<frminterpreting> first = t.program.interpreting.get();
     QVERIFY(first);
-    tick(*first, 7);
+    tickPause(*first, 7);
     QVERIFY(t.program.form2.isLoaded());
     t.program.form2.get()->Label3_Click();
     TestProgram::settle();
@@ -231,7 +213,7 @@ void TestFrmInterpreting::secondNameWaitsSevenTicksAgain()
     frminterpreting *second = t.program.interpreting.get();
     QVERIFY(second);
     QCOMPARE(second->tickCount, 0);
-    tick(*second, 6);
+    tickPause(*second, 6);
     QCOMPARE(second->tickCount, 6);
     QVERIFY(!t.program.form2.isLoaded());
     second->Timer2_Timer();
@@ -259,8 +241,7 @@ void TestFrmInterpreting::labelColourFromRandom()
     QFETCH(double, random);
     QFETCH(int, entry);
     TestProgram t;
-    afterOkay(t.state, QStringLiteral("Mary"), 4);
-    frminterpreting &form = t.program.interpreting.show();
+    frminterpreting &form = pauseFor(t, QStringLiteral("Mary"), 4);
     t.random.script({random});
     form.Timer3_Timer();
     QCOMPARE(form.Label1.foreColor(), forms::paletteColor(entry));
@@ -271,8 +252,7 @@ void TestFrmInterpreting::labelColourFromRandom()
 void TestFrmInterpreting::labelColourStaysWithinFirstSixEntries()
 {
     TestProgram t;
-    afterOkay(t.state, QStringLiteral("Mary"), 4);
-    frminterpreting &form = t.program.interpreting.show();
+    frminterpreting &form = pauseFor(t, QStringLiteral("Mary"), 4);
     checkFlashesThroughPalette(t, form.Label1, 5, [&] { form.Timer3_Timer(); });
 }
 

@@ -12,44 +12,6 @@
 
 namespace {
 
-enum class Window { Form1, Interpreting, Form2, Illegal, About };
-
-// Brings the program to the given window by the road a user takes, so that
-// it is the only window loaded.
-forms::Form &reach(TestProgram &t, Window window)
-{
-    Form1 &main = t.program.form1.show();
-    switch (window) {
-    case Window::Form1:
-        return main;
-    case Window::Illegal:
-        main.lblOkay_Click(); // an empty name
-        return *t.program.illegal.get();
-    case Window::About:
-        main.Label3_Click();
-        return *t.program.about.get();
-    case Window::Interpreting:
-    case Window::Form2:
-        break;
-    }
-    QTest::keyClicks(&main.Text1, "Mary Ann");
-    main.lblOkay_Click();
-    frminterpreting &pause = *t.program.interpreting.get();
-    if (window == Window::Interpreting)
-        return pause;
-    for (int tick = 0; tick < 7; ++tick)
-        pause.Timer2_Timer();
-    return *t.program.form2.get();
-}
-
-int visibleWindows()
-{
-    int count = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        count += widget->isVisible() ? 1 : 0;
-    return count;
-}
-
 // The moves from one window to the next, each made the way a user makes it.
 enum class Move { Okay, ForbiddenKey, EmptyName, About, SeventhTick, Again, NoticeOkay, AboutKey };
 
@@ -60,13 +22,13 @@ Window windowLeftBy(Move move)
     case Move::ForbiddenKey:
     case Move::EmptyName:
     case Move::About:
-        return Window::Form1;
+        return Window::Main;
     case Move::SeventhTick:
-        return Window::Interpreting;
+        return Window::Pause;
     case Move::Again:
-        return Window::Form2;
+        return Window::Result;
     case Move::NoticeOkay:
-        return Window::Illegal;
+        return Window::Notice;
     case Move::AboutKey:
         break;
     }
@@ -134,7 +96,6 @@ private:
 
 } // namespace
 
-Q_DECLARE_METATYPE(Window)
 Q_DECLARE_METATYPE(Move)
 
 class TestLifecycle : public QObject {
@@ -216,7 +177,7 @@ void TestLifecycle::everyMoveHandsOverToOneWindow()
     QFETCH(Move, move);
     QFETCH(int, loadedAtShow);
     TestProgram t;
-    QPointer<forms::Form> left(&reach(t, windowLeftBy(move)));
+    QPointer<forms::Form> left(reach(t, windowLeftBy(move)));
     TestProgram::settle();
     QCOMPARE(t.program.loadedCount(), 1);
     {
@@ -242,7 +203,8 @@ void TestLifecycle::unloadedWindowFinishesItsHandler()
     // Again unloads the result window first and clears the number after
     // showing the main window: both steps after the unload still happen.
     TestProgram t;
-    Form2 &result = static_cast<Form2 &>(reach(t, Window::Form2));
+    reach(t, Window::Result, QStringLiteral("Mary Ann"));
+    Form2 &result = *t.program.form2.get();
     QPointer<Form2> guard(&result);
     QCOMPARE(t.state.personalityNo, 1);
     result.Label3_Click();
@@ -271,12 +233,14 @@ void TestLifecycle::timersOfAnUnloadedWindowStop()
 
     frmAbout &about = *t.program.about.get();
     about.Form_Click();
-    frmillegal &notice = static_cast<frmillegal &>(reach(t, Window::Illegal));
+    reach(t, Window::Notice);
+    frmillegal &notice = *t.program.illegal.get();
     QVERIFY(notice.Timer1.isActive());
     notice.Label2_Click();
     QVERIFY(!notice.Timer1.isActive());
 
-    frminterpreting &pause = static_cast<frminterpreting &>(reach(t, Window::Interpreting));
+    reach(t, Window::Pause);
+    frminterpreting &pause = *t.program.interpreting.get();
     QVERIFY(pause.Timer2.isActive());
     QVERIFY(pause.Timer3.isActive());
     for (int tick = 0; tick < 7; ++tick)
@@ -314,11 +278,8 @@ void TestLifecycle::tickAlreadyDueAfterTheUnloadDoesNothing()
 void TestLifecycle::programEndsWhenTheLastWindowGoes_data()
 {
     QTest::addColumn<Window>("window");
-    QTest::newRow("main window") << Window::Form1;
-    QTest::newRow("pause") << Window::Interpreting;
-    QTest::newRow("result window") << Window::Form2;
-    QTest::newRow("notice") << Window::Illegal;
-    QTest::newRow("About window") << Window::About;
+    for (Window window : everyWindow)
+        QTest::newRow(nameOf(window)) << window;
 }
 
 void TestLifecycle::programEndsWhenTheLastWindowGoes()
@@ -330,20 +291,22 @@ void TestLifecycle::programEndsWhenTheLastWindowGoes()
     QCOMPARE(t.program.loadedCount(), 1);
     QCOMPARE(t.endCount, 0);
     switch (window) {
-    case Window::Form1:
+    case Window::Main:
         t.program.form1.unload();
         break;
-    case Window::Interpreting:
+    case Window::Pause:
         t.program.interpreting.unload();
         break;
-    case Window::Form2:
+    case Window::Result:
         t.program.form2.unload();
         break;
-    case Window::Illegal:
+    case Window::Notice:
         t.program.illegal.unload();
         break;
     case Window::About:
         t.program.about.unload();
+        break;
+    case Window::None:
         break;
     }
     // The end waits for the running handler to return.
@@ -463,7 +426,8 @@ void TestLifecycle::eachLoadStartsFromTheDesign()
 void TestLifecycle::eachPauseCountsItsOwnSevenTicks()
 {
     TestProgram t;
-    frminterpreting &pause = static_cast<frminterpreting &>(reach(t, Window::Interpreting));
+    reach(t, Window::Pause);
+    frminterpreting &pause = *t.program.interpreting.get();
     for (int tick = 0; tick < 7; ++tick)
         pause.Timer2_Timer();
     t.program.form2.get()->Label3_Click();
@@ -484,12 +448,10 @@ void TestLifecycle::systemClosingAWindowEndsTheProgram_data()
 {
     QTest::addColumn<Window>("window");
     QTest::addColumn<bool>("byCloseCall");
-    QTest::newRow("close event to the main window") << Window::Form1 << false;
-    QTest::newRow("close() on the main window") << Window::Form1 << true;
-    QTest::newRow("close event to the pause") << Window::Interpreting << false;
-    QTest::newRow("close() on the result window") << Window::Form2 << true;
-    QTest::newRow("close event to the notice") << Window::Illegal << false;
-    QTest::newRow("close() on the About window") << Window::About << true;
+    for (Window window : everyWindow) {
+        QTest::addRow("close event to the %s", nameOf(window)) << window << false;
+        QTest::addRow("close() on the %s", nameOf(window)) << window << true;
+    }
 }
 
 void TestLifecycle::systemClosingAWindowEndsTheProgram()
@@ -497,19 +459,26 @@ void TestLifecycle::systemClosingAWindowEndsTheProgram()
     QFETCH(Window, window);
     QFETCH(bool, byCloseCall);
     TestProgram t;
-    forms::Form &form = reach(t, window);
-    TestProgram::settle();
-    if (byCloseCall) {
-        form.close();
-    } else {
-        QCloseEvent event;
-        QCoreApplication::sendEvent(&form, &event);
-    }
+    const QPointer<forms::Form> form = reach(t, window);
+    QVERIFY(form);
+    const auto close = [&form, byCloseCall] {
+        if (byCloseCall) {
+            form->close();
+        } else {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(form, &event);
+        }
+    };
+    close();
+    QVERIFY(t.program.ended());
     QCOMPARE(t.endCount, 1);
     QCOMPARE(t.program.loadedCount(), 0);
     QCOMPARE(visibleWindows(), 0);
-    TestProgram::settle();
-    QCOMPARE(t.endCount, 1);
+    // A second close of the same window, still waiting to be destroyed.
+    if (form)
+        close();
+    QVERIFY_SETTLED_ON(t, Window::None, QByteArray("after the close"));
+    QVERIFY(form.isNull());
 }
 
 QTEST_MAIN(TestLifecycle)

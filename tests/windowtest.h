@@ -1,5 +1,9 @@
 #pragma once
 
+// The driver the window suites share: a whole program for one test, the one
+// way to bring it to each window, and the checks of where it stands.
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
@@ -7,9 +11,17 @@
 #include <QUrl>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/module1.h"
 #include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frmabout.h"
+#include "windows/frmillegal.h"
+#include "windows/frminterpreting.h"
 #include "windows/program.h"
 #include "windows/toolkit.h"
 
@@ -51,6 +63,215 @@ struct TestProgram {
     }
 };
 
+// The window system's own events (exposures, geometry) that settle() leaves
+// queued. Timers stay out, so that nothing ticks on its own.
+inline void drainWindowSystem() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
+
+// The five windows, by what they are to the user; None once the program has ended.
+enum class Window { Main, Pause, Result, Notice, About, None };
+Q_DECLARE_METATYPE(Window)
+
+inline constexpr Window everyWindow[] = {Window::Main, Window::Pause, Window::Result,
+                                         Window::Notice, Window::About};
+
+inline const char *nameOf(Window window)
+{
+    switch (window) {
+    case Window::Main:
+        return "main window";
+    case Window::Pause:
+        return "pause";
+    case Window::Result:
+        return "result";
+    case Window::Notice:
+        return "notice";
+    case Window::About:
+        return "About";
+    case Window::None:
+        break;
+    }
+    return "no window";
+}
+
+// The key codes that the name's log records.
+inline bool isLetterOrSpace(int code)
+{
+    return code == 32 || (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
+}
+
+// Where Okay leads for what the box holds: the characters that make a name
+// invalid are those that as keys would not have been logged. Backspace,
+// Enter and Escape count among them, since in a text they are no longer
+// keys; a tab and characters outside ASCII are passed by.
+inline Window windowAfterOkay(const QString &box)
+{
+    const bool usable = !box.isEmpty() && std::none_of(box.begin(), box.end(), [](QChar c) {
+        return c.unicode() < 128 && c.unicode() != 9 && !isLetterOrSpace(c.unicode());
+    });
+    return usable ? Window::Pause : Window::Notice;
+}
+
+// The window loaded in that place, or null.
+inline forms::Form *formOf(const forms::Program &program, Window window)
+{
+    switch (window) {
+    case Window::Main:
+        return program.form1.get();
+    case Window::Pause:
+        return program.interpreting.get();
+    case Window::Result:
+        return program.form2.get();
+    case Window::Notice:
+        return program.illegal.get();
+    case Window::About:
+        return program.about.get();
+    case Window::None:
+        break;
+    }
+    return nullptr;
+}
+
+// The top-level windows on screen, whichever program they belong to.
+inline int visibleWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.begin(), windows.end(),
+                             [](const QWidget *window) { return window->isVisible(); }));
+}
+
+// Types a text key by key, characters outside ASCII included.
+inline void typeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(target, char(c.unicode()));
+            continue;
+        }
+        const Qt::Key key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
+    }
+}
+
+inline void tickPause(frminterpreting &pause, int ticks)
+{
+    for (int tick = 0; tick < ticks; ++tick)
+        pause.Timer2_Timer();
+}
+
+// Brings the program to `window` by the road a user takes, from the main
+// window that is up or a fresh one, and returns to the event loop. `typed`
+// goes into the name box key by key first; the pause and the result take
+// "Ann" when nothing is typed. The notice comes from Okay on what the box
+// then holds: nothing, or spaces once the pause runs out; or from a
+// forbidden key typed. Returns the window reached, or null.
+inline forms::Form *reach(TestProgram &t, Window window, const QString &typed = {})
+{
+    forms::Program &program = t.program;
+    Form1 &main = program.form1.isLoaded() ? *program.form1.get() : program.form1.show();
+    const bool toThePause = window == Window::Pause || window == Window::Result;
+    typeText(&main.Text1, typed.isEmpty() && toThePause ? QStringLiteral("Ann") : typed);
+    switch (window) {
+    case Window::Main:
+        break;
+    case Window::Pause:
+    case Window::Result:
+        QTest::keyClick(&main.Text1, Qt::Key_Return);
+        if (window == Window::Result && program.interpreting.isLoaded())
+            tickPause(*program.interpreting.get(), 7);
+        break;
+    case Window::Notice:
+        if (program.form1.isLoaded())
+            QTest::mouseClick(&main.lblOkay, Qt::LeftButton);
+        if (program.interpreting.isLoaded())
+            tickPause(*program.interpreting.get(), 7);
+        break;
+    case Window::About:
+        QTest::mouseClick(&main.Label3, Qt::LeftButton);
+        break;
+    case Window::None:
+        program.end();
+        break;
+    }
+    TestProgram::settle();
+    drainWindowSystem();
+    return formOf(program, window);
+}
+
+// A fresh program brought to the window as reach() does; on the heap, so
+// that a sweep can replace it when a key or click has ended it.
+inline std::unique_ptr<TestProgram> programAt(Window window, const QString &typed = {})
+{
+    auto t = std::make_unique<TestProgram>();
+    reach(*t, window, typed);
+    return t;
+}
+
+// The state as the Okay action leaves it for a name and a number set
+// directly, numbers that no name gives included, and the pause shown.
+inline frminterpreting &pauseFor(TestProgram &t, const QString &name, std::int16_t number)
+{
+    engine::reset(t.state);
+    t.state.enteredName = name.toStdU16String();
+    t.state.personalityNo = number;
+    return t.program.interpreting.show();
+}
+
+// The window that is loaded, if the program holds exactly one; None if it
+// has ended and holds none. Anything else breaks the lifecycle.
+inline std::optional<Window> soleWindow(const forms::Program &program)
+{
+    if (program.loadedCount() == 0)
+        return program.ended() ? std::optional(Window::None) : std::nullopt;
+    if (program.loadedCount() != 1 || program.ended())
+        return std::nullopt;
+    for (Window w : everyWindow) {
+        if (formOf(program, w))
+            return w;
+    }
+    return std::nullopt;
+}
+
+// Checks the lifecycle back in the event loop: one window, shown, or an
+// ended program with none; and that it is the window expected.
+inline bool settledOn(TestProgram &t, Window expected, QByteArray &why)
+{
+    TestProgram::settle();
+    const std::optional<Window> window = soleWindow(t.program);
+    if (!window) {
+        why = "the lifecycle broke: " + QByteArray::number(t.program.loadedCount()) +
+              " windows loaded, ended " + QByteArray::number(t.program.ended());
+        return false;
+    }
+    if (*window != expected) {
+        why = QByteArray("expected ") + nameOf(expected) + ", found " + nameOf(*window);
+        return false;
+    }
+    if (expected == Window::None) {
+        if (t.endCount != 1) {
+            why = "the end was reported " + QByteArray::number(t.endCount) + " times";
+            return false;
+        }
+        return true;
+    }
+    if (t.endCount != 0) {
+        why = "the end was reported while a window is loaded";
+        return false;
+    }
+    if (!formOf(t.program, expected)->isVisible()) {
+        why = QByteArray(nameOf(expected)) + " is loaded but not shown";
+        return false;
+    }
+    return true;
+}
+
+#define QVERIFY_SETTLED_ON(t, expected, context)                                                   \
+    do {                                                                                           \
+        QByteArray why;                                                                            \
+        if (!settledOn(t, expected, why))                                                          \
+            QFAIL(QByteArray(context + QByteArray(": ") + why).constData());                       \
+    } while (false)
+
 // The log as the main window's Load leaves it: every slot a space, logPos 0.
 inline bool logIsReset(const engine::Module1 &state)
 {
@@ -69,6 +290,7 @@ void checkBackInFreshMainWindow(TestProgram &t, const QPointer<F> &left)
     QVERIFY(main.isVisible());
     QVERIFY(main.Text1.text().isEmpty());
     QVERIFY(logIsReset(t.state));
+    QCOMPARE(main.focusWidget(), &main.Text1);
     QCOMPARE(t.program.loadedCount(), 1);
     TestProgram::settle();
     QVERIFY(left.isNull());
@@ -100,3 +322,69 @@ void checkFlashesThroughPalette(TestProgram &t, const forms::Label &label, int l
     }
     QCOMPARE(seen.size(), allowed.size());
 }
+
+// Adds a row for each of the ways, named by `what` and the way, with the
+// way's value in the first column and what `rest` adds after it.
+template <class Way, std::size_t N>
+void addRowsForEach(const std::pair<const char *, Way> (&ways)[N], const char *what = "",
+                    const std::function<void(QTestData &)> &rest = {})
+{
+    for (const auto &[name, way] : ways) {
+        QTestData &row = QTest::addRow("%s%s", what, name) << way;
+        if (rest)
+            rest(row);
+    }
+}
+
+// One control's design values, as a row of a suite's table: where it
+// stands in twips, its caption, its stored colours and the font it
+// resolves to. A transparent label shows the window behind it and has no
+// back colour of its own.
+struct ControlDesign {
+    QRect twips;
+    QString caption;
+    forms::OleColor foreColor = 0;
+    bool opaque = false;
+    Qt::Alignment alignment;
+    QStringList families;
+    int pixelSize = 0;
+    bool bold = false;
+    bool italic = false;
+};
+Q_DECLARE_METATYPE(ControlDesign)
+
+inline void checkPlaceAndFont(const QWidget &control, const ControlDesign &design)
+{
+    const QRect twips(forms::toTwips(control.x()), forms::toTwips(control.y()),
+                      forms::toTwips(control.width()), forms::toTwips(control.height()));
+    QCOMPARE(twips, design.twips);
+    QVERIFY(control.isVisible());
+    const QFontInfo info(control.font());
+    QVERIFY2(design.families.contains(info.family()), qPrintable(info.family()));
+    QCOMPARE(info.pixelSize(), design.pixelSize);
+    QCOMPARE(info.bold(), design.bold);
+    QCOMPARE(info.italic(), design.italic);
+}
+
+// A label checked against its row: place, font, caption, alignment, and the
+// colours as stored and as drawn. Opaque labels fill with the window's colour.
+inline void checkLabelDesign(const forms::Label &label, const ControlDesign &design,
+                             forms::OleColor windowColor)
+{
+    checkPlaceAndFont(label, design);
+    QCOMPARE(label.caption(), design.caption);
+    QCOMPARE(label.alignment() & design.alignment, design.alignment);
+    QCOMPARE(label.foreColor(), design.foreColor);
+    QCOMPARE(label.palette().color(QPalette::WindowText), forms::toQColor(design.foreColor));
+    QCOMPARE(label.autoFillBackground(), design.opaque);
+    if (design.opaque)
+        QCOMPARE(label.backColor(), windowColor);
+}
+
+// Font families as they resolve here: the embedded Garamond, and the
+// stand-ins for the Windows fonts.
+inline const QStringList garamondFamily{QStringLiteral("EB Garamond")};
+inline const QStringList sansFamilies{QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("Liberation Sans")};
+inline const QStringList monoFamilies{QStringLiteral("DejaVu Sans Mono"),
+                                      QStringLiteral("Liberation Mono")};
