@@ -121,8 +121,6 @@ private slots:
         forms::registerFonts();
         forms::registerAccessibility();
     }
-    void designValuesAtStart();
-    void typedNameGoesToThePause();
 
     void windowDesignOnEveryLoad_data();
     void windowDesignOnEveryLoad();
@@ -146,8 +144,8 @@ private slots:
 
     void nameAndEnterGoToThePause_data();
     void nameAndEnterGoToThePause();
-    void escapeEndsAtOnce_data();
-    void escapeEndsAtOnce();
+    void escapeOrExitEndsAtOnce_data();
+    void escapeOrExitEndsAtOnce();
     void forbiddenKeyShowsTheNotice_data();
     void forbiddenKeyShowsTheNotice();
     void emptyNameShowsTheNotice_data();
@@ -161,39 +159,11 @@ private slots:
     void okayTwiceInOneBurstHandsOverOnce_data();
     void okayTwiceInOneBurstHandsOverOnce();
     void aboutWithLettersTypedAndBack();
-    void exitEndsAtOnce_data();
-    void exitEndsAtOnce();
     void altChordsRunNoAction_data();
     void altChordsRunNoAction();
     void screenReaderReadsTheMainWindow_data();
     void screenReaderReadsTheMainWindow();
 };
-
-void TestForm1::designValuesAtStart()
-{
-    TestProgram t;
-    Form1 &form = t.program.form1.show();
-    QCOMPARE(form.client()->size(), QSize(521, 228));
-    QCOMPARE(forms::toTwips(form.Text1.width()), 4095);
-    QCOMPARE(form.Label1.foreColor(), forms::COLOR_GRAYTEXT);
-    QCOMPARE(QFontInfo(form.lblOkay.font()).family(), QStringLiteral("EB Garamond"));
-    QCOMPARE(form.focusWidget(), &form.Text1);
-}
-
-void TestForm1::typedNameGoesToThePause()
-{
-    TestProgram t;
-    Form1 &form = t.program.form1.show();
-    QTest::keyClicks(&form.Text1, "Mary Ann");
-    QCOMPARE(form.Text1.text(), QStringLiteral("Mary Ann"));
-    QCOMPARE(t.state.logPos, 8);
-    QTest::keyClick(&form.Text1, Qt::Key_Return);
-    QVERIFY(!t.program.form1.isLoaded());
-    QVERIFY(t.program.interpreting.isLoaded());
-    QCOMPARE(t.state.personalityNo, 1);
-    TestProgram::settle();
-    QCOMPARE(t.endCount, 0);
-}
 
 void TestForm1::windowDesignOnEveryLoad_data()
 {
@@ -212,6 +182,7 @@ void TestForm1::windowDesignOnEveryLoad()
     // The window: client area, no title bar, fixed size, navy, icon.
     QCOMPARE(forms::toTwips(form.client()->width()), 7815);
     QCOMPARE(forms::toTwips(form.client()->height()), 3420);
+    QCOMPARE(form.client()->size(), QSize(521, 228));
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(form.windowTitle().isEmpty());
     QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -227,6 +198,7 @@ void TestForm1::windowDesignOnEveryLoad()
 
     // The shape covers the window and lies behind every other control.
     QCOMPARE(form.Shape1.geometry(), forms::twipsRect(0, 0, 7815, 3495));
+    QVERIFY(form.Shape1.isVisible());
     QCOMPARE(form.client()->children().first(), &form.Shape1);
     QCOMPARE(form.Shape1.shape(), 0);
     QCOMPARE(form.Shape1.backColor(), navy);
@@ -560,12 +532,13 @@ void TestForm1::nameAndEnterGoToThePause_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("keypad");
-    QTest::newRow("MARY ANN: 19, 10, 1") << "Mary Ann" << 1 << false;
-    QTest::newRow("JOHN SMITH: 35 gives 8") << "JOHN SMITH" << 8 << false;
-    QTest::newRow("SUSAN WHITE: 39, 12, 3") << "susan white" << 3 << false;
-    QTest::newRow("AB: 3 stays 3") << "ab" << 3 << true;
-    QTest::newRow("Renée: the accent is shown but not counted, 17 gives 8")
-        << QStringLiteral("Ren\u00e9e") << 8 << false;
+    QTest::addColumn<int>("logged");
+    QTest::newRow("MARY ANN: 19, 10, 1") << "Mary Ann" << 1 << false << 8;
+    QTest::newRow("JOHN SMITH: 35 gives 8") << "JOHN SMITH" << 8 << false << 10;
+    QTest::newRow("SUSAN WHITE: 39, 12, 3") << "susan white" << 3 << false << 11;
+    QTest::newRow("AB: 3 stays 3") << "ab" << 3 << true << 2;
+    QTest::newRow("Renée: the accent is shown but not logged, 17 gives 8")
+        << QStringLiteral("Ren\u00e9e") << 8 << false << 4;
 }
 
 void TestForm1::nameAndEnterGoToThePause()
@@ -573,11 +546,13 @@ void TestForm1::nameAndEnterGoToThePause()
     QFETCH(QString, name);
     QFETCH(int, number);
     QFETCH(bool, keypad);
+    QFETCH(int, logged);
     TestProgram t;
     Form1 &form = t.program.form1.show();
     QPointer<Form1> guard(&form);
     typeText(&form.Text1, name);
     QCOMPARE(form.Text1.text(), name);
+    QCOMPARE(int(t.state.logPos), logged);
     if (keypad)
         QTest::keyClick(&form.Text1, Qt::Key_Enter, Qt::KeypadModifier);
     else
@@ -593,26 +568,32 @@ void TestForm1::nameAndEnterGoToThePause()
     QCOMPARE(t.endCount, 0);
 }
 
-void TestForm1::escapeEndsAtOnce_data()
+void TestForm1::escapeOrExitEndsAtOnce_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("on an empty box") << "";
-    QTest::newRow("after a name") << "Mary Ann";
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("Escape on an empty box") << "" << false;
+    QTest::newRow("Escape after a name") << "Mary Ann" << false;
+    QTest::newRow("a click on Exit with an empty box") << "" << true;
+    QTest::newRow("a click on Exit with a name typed") << "Mary Ann" << true;
 }
 
-void TestForm1::escapeEndsAtOnce()
+void TestForm1::escapeOrExitEndsAtOnce()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, byExit);
     TestProgram t;
     Form1 &form = t.program.form1.show();
     QTest::keyClicks(&form.Text1, typed);
-    QTest::keyClick(&form.Text1, Qt::Key_Escape);
+    if (byExit)
+        QTest::mouseClick(&form.Label4, Qt::LeftButton);
+    else
+        QTest::keyClick(&form.Text1, Qt::Key_Escape);
     QCOMPARE(t.endCount, 1);
     QVERIFY(t.program.ended());
     QCOMPARE(t.program.loadedCount(), 0);
     QCOMPARE(visibleWindows(), 0);
-    TestProgram::settle();
-    QCOMPARE(t.endCount, 1);
+    QVERIFY_SETTLED_ON(t, Window::None, QByteArray("after the end"));
     QCOMPARE(visibleWindows(), 0);
 }
 
@@ -947,27 +928,6 @@ void TestForm1::aboutWithLettersTypedAndBack()
     QVERIFY(fresh.Text1.text().isEmpty());
     QVERIFY(logIsReset(t.state));
     QCOMPARE(fresh.focusWidget(), &fresh.Text1);
-}
-
-void TestForm1::exitEndsAtOnce_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("with an empty box") << "";
-    QTest::newRow("with a name typed") << "Mary Ann";
-}
-
-void TestForm1::exitEndsAtOnce()
-{
-    QFETCH(QString, typed);
-    TestProgram t;
-    Form1 &form = t.program.form1.show();
-    QTest::keyClicks(&form.Text1, typed);
-    QTest::mouseClick(&form.Label4, Qt::LeftButton);
-    QCOMPARE(t.endCount, 1);
-    QCOMPARE(t.program.loadedCount(), 0);
-    QCOMPARE(visibleWindows(), 0);
-    TestProgram::settle();
-    QCOMPARE(t.endCount, 1);
 }
 
 void TestForm1::altChordsRunNoAction_data()

@@ -16,19 +16,6 @@ constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor cyan = 0x00FFFF00;
 constexpr forms::OleColor white = 0x00FFFFFF;
 
-QString textFor(int number)
-{
-    const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// The result reached by typing a name into a fresh main window (or the one
-// that is up) and Enter, through the pause.
-Form2 *showResult(TestProgram &t, const QString &typed)
-{
-    return static_cast<Form2 *>(reach(t, Window::Result, typed));
-}
-
 // Names whose numbers the tests rely on.
 const QString ted = QStringLiteral("Ted");          // 4 + 5 + 4 = 13 gives 4
 const QString maryAnn = QStringLiteral("Mary Ann"); // 19 gives 1
@@ -70,7 +57,7 @@ private slots:
 void TestForm2::designValuesWhenShown()
 {
     TestProgram t;
-    Form2 &form = *showResult(t, ted);
+    Form2 &form = *reach<Form2>(t, ted);
 
     QVERIFY(form.isVisible());
     QCOMPARE(forms::toTwips(form.client()->width()), 8460);
@@ -126,7 +113,7 @@ void TestForm2::labelDesignValues()
     QFETCH(QString, label);
     QFETCH(ControlDesign, design);
     TestProgram t;
-    Form2 &form = *showResult(t, ted);
+    Form2 &form = *reach<Form2>(t, ted);
     const forms::Label *const control = label == "Label1"   ? &form.Label1
                                         : label == "Label2" ? &form.Label2
                                         : label == "Label3" ? &form.Label3
@@ -161,7 +148,7 @@ void TestForm2::captionKeepsNameAsTyped()
 {
     QFETCH(QString, name);
     TestProgram t;
-    Form2 &form = *showResult(t, name);
+    Form2 &form = *reach<Form2>(t, name);
     QCOMPARE(form.windowTitle(), "INTERPRETATION RESULT - '" + name + "'");
 }
 
@@ -178,7 +165,7 @@ void TestForm2::againStartsOver()
 {
     QFETCH(AgainBy, by);
     TestProgram t;
-    QPointer<Form2> form = showResult(t, maryAnn);
+    QPointer<Form2> form = reach<Form2>(t, maryAnn);
     QCOMPARE(t.state.personalityNo, 1);
 
     switch (by) {
@@ -224,7 +211,7 @@ void TestForm2::otherKeysDoNothing()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     TestProgram t;
-    Form2 &form = *showResult(t, maryAnn);
+    Form2 &form = *reach<Form2>(t, maryAnn);
     const QString title = form.windowTitle();
 
     QTest::keyClick(&form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -244,7 +231,7 @@ void TestForm2::otherKeysDoNothing()
 void TestForm2::exitEndsTheProgram()
 {
     TestProgram t;
-    Form2 &form = *showResult(t, maryAnn);
+    Form2 &form = *reach<Form2>(t, maryAnn);
     QTest::mouseClick(&form.Label4, Qt::LeftButton);
 
     QCOMPARE(t.endCount, 1);
@@ -274,7 +261,7 @@ void TestForm2::againColourFromRandom()
     QFETCH(double, random);
     QFETCH(int, entry);
     TestProgram t;
-    Form2 &form = *showResult(t, maryAnn);
+    Form2 &form = *reach<Form2>(t, maryAnn);
     t.random.script({random});
     form.Timer1_Timer();
     QCOMPARE(form.Label3.foreColor(), forms::paletteColor(entry));
@@ -285,7 +272,7 @@ void TestForm2::againColourFromRandom()
 void TestForm2::againColourStaysWithinPaletteAndExitKeepsItsColour()
 {
     TestProgram t;
-    Form2 &form = *showResult(t, maryAnn);
+    Form2 &form = *reach<Form2>(t, maryAnn);
     checkFlashesThroughPalette(t, form.Label3, 10, [&] {
         form.Timer1_Timer();
         QCOMPARE(form.Label4.foreColor(), cyan);
@@ -297,7 +284,7 @@ void TestForm2::againColourStaysWithinPaletteAndExitKeepsItsColour()
 void TestForm2::secondNameLoadsResultAfresh()
 {
     TestProgram t;
-    QPointer<Form2> first = showResult(t, maryAnn);
+    QPointer<Form2> first = reach<Form2>(t, maryAnn);
     QVERIFY(first);
     const std::int16_t firstNumber = t.state.personalityNo;
     t.random.script({0.0});
@@ -307,7 +294,7 @@ void TestForm2::secondNameLoadsResultAfresh()
     TestProgram::settle();
     QVERIFY(first.isNull());
 
-    Form2 *second = showResult(t, QStringLiteral("bob"));
+    Form2 *second = reach<Form2>(t, QStringLiteral("bob"));
     QVERIFY(second);
     const std::int16_t secondNumber = t.state.personalityNo;
     QVERIFY(secondNumber != firstNumber);
@@ -323,7 +310,7 @@ void TestForm2::secondNameLoadsResultAfresh()
 void TestForm2::screenReaderReadsTheResult()
 {
     TestProgram t;
-    Form2 &form = *showResult(t, hal);
+    Form2 &form = *reach<Form2>(t, hal);
 
     QAccessibleInterface *text = QAccessible::queryAccessibleInterface(&form.Label1);
     QVERIFY(text);

@@ -19,12 +19,9 @@ const QString aboutText = QStringLiteral("Vantrel Dedadaveve\n"
                                          "\n"
                                          "For more freewares visit:\n");
 
-// About chosen in a fresh main window after part of a name was typed, so
-// that the way back can show that it starts over.
-frmAbout *openAbout(TestProgram &t)
-{
-    return static_cast<frmAbout *>(reach(t, Window::About, QStringLiteral("Mary")));
-}
+// About is opened after part of a name was typed, so that the way back
+// can show that it starts over.
+const QString partOfAName = QStringLiteral("Mary");
 
 enum class ClickOn { Text, PressAnyKey, Background };
 
@@ -60,7 +57,7 @@ private slots:
 void TestFrmAbout::designValuesWhenShown()
 {
     TestProgram t;
-    frmAbout *about = openAbout(t);
+    frmAbout *about = reach<frmAbout>(t, partOfAName);
     QVERIFY(about);
     frmAbout &form = *about;
 
@@ -128,7 +125,7 @@ void TestFrmAbout::labelDesignValues()
     QFETCH(QString, label);
     QFETCH(ControlDesign, design);
     TestProgram t;
-    frmAbout *about = openAbout(t);
+    frmAbout *about = reach<frmAbout>(t, partOfAName);
     QVERIFY(about);
     const forms::Label *const control = label == "lblAbout" ? &about->lblAbout
                                         : label == "Label1" ? &about->Label1
@@ -139,7 +136,7 @@ void TestFrmAbout::labelDesignValues()
 void TestFrmAbout::iconLiesInFrontOfText()
 {
     TestProgram t;
-    frmAbout *about = openAbout(t);
+    frmAbout *about = reach<frmAbout>(t, partOfAName);
     QVERIFY(about);
     QVERIFY(about->lblAbout.geometry().contains(about->Image1.geometry()));
     QCOMPARE(about->client()->childAt(about->Image1.geometry().center()), &about->Image1);
@@ -162,7 +159,7 @@ void TestFrmAbout::aboutTextOnEveryShowing()
 {
     TestProgram t;
     for (int showing = 1; showing <= 3; ++showing) {
-        frmAbout *about = openAbout(t);
+        frmAbout *about = reach<frmAbout>(t, partOfAName);
         QVERIFY(about);
         const QString caption = about->lblAbout.caption();
         QCOMPARE(caption, aboutText);
@@ -207,7 +204,7 @@ void TestFrmAbout::anyKeyCloses()
     QFETCH(int, modifiers);
     QFETCH(QString, text);
     TestProgram t;
-    QPointer<frmAbout> about = openAbout(t);
+    QPointer<frmAbout> about = reach<frmAbout>(t, partOfAName);
     QVERIFY(about);
     QCOMPARE(t.state.logPos, 4);
 
@@ -232,7 +229,7 @@ void TestFrmAbout::clickBesideIconAndLinkCloses()
 {
     QFETCH(ClickOn, target);
     TestProgram t;
-    QPointer<frmAbout> about = openAbout(t);
+    QPointer<frmAbout> about = reach<frmAbout>(t, partOfAName);
     QVERIFY(about);
 
     switch (target) {
@@ -256,7 +253,7 @@ void TestFrmAbout::clickBesideIconAndLinkCloses()
 void TestFrmAbout::clickOnIconLeavesItShown()
 {
     TestProgram t;
-    frmAbout *about = openAbout(t);
+    frmAbout *about = reach<frmAbout>(t, partOfAName);
     QVERIFY(about);
 
     QTest::mouseClick(&about->Image1, Qt::LeftButton);
@@ -273,7 +270,7 @@ void TestFrmAbout::clickOnIconLeavesItShown()
 void TestFrmAbout::webLinkAsksOpenerOnEveryClick()
 {
     TestProgram t;
-    frmAbout *about = openAbout(t);
+    frmAbout *about = reach<frmAbout>(t, partOfAName);
     QVERIFY(about);
     const QUrl address(webPageAddress());
 

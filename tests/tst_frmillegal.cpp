@@ -22,11 +22,6 @@ const std::pair<const char *, QString> roads[] = {{"after a forbidden key", forb
                                                   {"after an empty name", emptyName},
                                                   {"after a name of spaces", nameOfSpaces}};
 
-frmillegal *showNotice(TestProgram &t, const QString &typed)
-{
-    return static_cast<frmillegal *>(reach(t, Window::Notice, typed));
-}
-
 enum class OkayBy { ReturnKey, KeypadEnter, Click };
 
 } // namespace
@@ -64,7 +59,7 @@ void TestFrmIllegal::designValuesWhenShown()
 {
     QFETCH(QString, road);
     TestProgram t;
-    frmillegal *notice = showNotice(t, road);
+    frmillegal *notice = reach<frmillegal>(t, road);
     QVERIFY(notice);
     const frmillegal &form = *notice;
 
@@ -127,7 +122,7 @@ void TestFrmIllegal::labelDesignValues()
     QFETCH(QString, label);
     QFETCH(ControlDesign, design);
     TestProgram t;
-    frmillegal *notice = showNotice(t, road);
+    frmillegal *notice = reach<frmillegal>(t, road);
     QVERIFY(notice);
     checkLabelDesign(label == "Label1" ? notice->Label1 : notice->Label2, design, navy);
 }
@@ -144,7 +139,7 @@ void TestFrmIllegal::okayLeadsToFreshMainWindow()
 {
     QFETCH(OkayBy, by);
     TestProgram t;
-    QPointer<frmillegal> notice = showNotice(t, forbiddenKey);
+    QPointer<frmillegal> notice = reach<frmillegal>(t, forbiddenKey);
     QVERIFY(notice);
     TestProgram::settle();
     // The letters typed before the forbidden key stay in the log until the
@@ -192,7 +187,7 @@ void TestFrmIllegal::otherKeysLeaveNoticeShown()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     TestProgram t;
-    frmillegal *notice = showNotice(t, emptyName);
+    frmillegal *notice = reach<frmillegal>(t, emptyName);
     QVERIFY(notice);
 
     QTest::keyClick(notice, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -218,7 +213,7 @@ void TestFrmIllegal::clicksBesideOkayChangeNothing()
 {
     QFETCH(bool, onMessage);
     TestProgram t;
-    frmillegal *notice = showNotice(t, forbiddenKey);
+    frmillegal *notice = reach<frmillegal>(t, forbiddenKey);
     QVERIFY(notice);
     const engine::Module1 before = t.state;
 
@@ -242,7 +237,7 @@ void TestFrmIllegal::everyShowingStartsFromDesign()
     TestProgram t;
     QList<QPointer<frmillegal>> earlier;
     for (const QString &road : {forbiddenKey, emptyName, nameOfSpaces, forbiddenKey}) {
-        frmillegal *notice = showNotice(t, road);
+        frmillegal *notice = reach<frmillegal>(t, road);
         QVERIFY(notice);
         for (const QPointer<frmillegal> &gone : std::as_const(earlier))
             QVERIFY(gone.isNull());
@@ -276,7 +271,7 @@ void TestFrmIllegal::okayColourFromRandom()
     QFETCH(double, random);
     QFETCH(int, entry);
     TestProgram t;
-    frmillegal *notice = showNotice(t, forbiddenKey);
+    frmillegal *notice = reach<frmillegal>(t, forbiddenKey);
     QVERIFY(notice);
     t.random.script({random});
     notice->Timer1_Timer();
@@ -288,7 +283,7 @@ void TestFrmIllegal::okayColourFromRandom()
 void TestFrmIllegal::okayColourStaysWithinPalette()
 {
     TestProgram t;
-    frmillegal *notice = showNotice(t, forbiddenKey);
+    frmillegal *notice = reach<frmillegal>(t, forbiddenKey);
     QVERIFY(notice);
     checkFlashesThroughPalette(t, notice->Label2, 10, [&] { notice->Timer1_Timer(); });
 }

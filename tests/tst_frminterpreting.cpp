@@ -14,12 +14,6 @@ namespace {
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor teal = 0x00C0C000;
 
-QString textFor(int number)
-{
-    const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 class TestFrmInterpreting : public QObject {
@@ -173,8 +167,7 @@ void TestFrmInterpreting::nameOfSpacesTypedInFormOneShowsTheNotice()
     // Spaces are not an empty name: they go to the pause, whose number 0
     // then leads to the notice instead of a silent end.
     TestProgram t;
-    QPointer<frminterpreting> pause =
-        static_cast<frminterpreting *>(reach(t, Window::Pause, QStringLiteral("   ")));
+    QPointer<frminterpreting> pause = reach<frminterpreting>(t, QStringLiteral("   "));
     QVERIFY(pause);
     QCOMPARE(t.state.personalityNo, 0);
     tickPause(*pause, 6);
@@ -194,11 +187,10 @@ void TestFrmInterpreting::nameOfSpacesTypedInFormOneShowsTheNotice()
 
 void TestFrmInterpreting::secondNameWaitsSevenTicksAgain()
 {
+    // Every pause counts its own seven ticks from its load, not on from the
+    // pause before.
     TestProgram t;
-    Form1 *main = &t.program.form1.show();
-    QTest::keyClicks(&main->Text1, "Mary Ann");
-    QTest::keyClick(&main->Text1, Qt::Key_Return);
-    QPointer<frminterpreting> first = t.program.interpreting.get();
+    QPointer<frminterpreting> first = reach<frminterpreting>(t, QStringLiteral("Mary Ann"));
     QVERIFY(first);
     tickPause(*first, 7);
     QVERIFY(t.program.form2.isLoaded());
@@ -206,22 +198,18 @@ void TestFrmInterpreting::secondNameWaitsSevenTicksAgain()
     TestProgram::settle();
     QVERIFY(first.isNull());
 
-    main = t.program.form1.get();
-    QVERIFY(main);
-    QTest::keyClicks(&main->Text1, "Bob");
-    QTest::keyClick(&main->Text1, Qt::Key_Return);
-    frminterpreting *second = t.program.interpreting.get();
+    frminterpreting *second = reach<frminterpreting>(t, QStringLiteral("Bob"));
     QVERIFY(second);
     QCOMPARE(second->tickCount, 0);
     tickPause(*second, 6);
     QCOMPARE(second->tickCount, 6);
+    QVERIFY(t.program.interpreting.isLoaded());
     QVERIFY(!t.program.form2.isLoaded());
     second->Timer2_Timer();
     QVERIFY(!t.program.interpreting.isLoaded());
     QVERIFY(t.program.form2.isLoaded());
     QCOMPARE(t.program.form2.get()->windowTitle(), QStringLiteral("INTERPRETATION RESULT - 'Bob'"));
-    TestProgram::settle();
-    QCOMPARE(t.endCount, 0);
+    QVERIFY_SETTLED_ON(t, Window::Result, QByteArray("after the second pause"));
 }
 
 void TestFrmInterpreting::labelColourFromRandom_data()

@@ -2,18 +2,12 @@
 
 #include "engine/keyfilter.h"
 #include "engine/module1.h"
+#include "enginetest.h"
 
 using engine::KeyOutcome;
 Q_DECLARE_METATYPE(engine::KeyOutcome)
 
 namespace {
-
-engine::Module1 freshState()
-{
-    engine::Module1 state;
-    engine::reset(state);
-    return state;
-}
 
 QString logText(const engine::Module1 &state, int count)
 {

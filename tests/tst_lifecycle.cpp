@@ -117,7 +117,6 @@ private slots:
     void unloadingAWindowNotLoadedDoesNothing();
     void unloadingTwiceEndsOnce();
     void eachLoadStartsFromTheDesign();
-    void eachPauseCountsItsOwnSevenTicks();
     void systemClosingAWindowEndsTheProgram_data();
     void systemClosingAWindowEndsTheProgram();
 };
@@ -421,27 +420,6 @@ void TestLifecycle::eachLoadStartsFromTheDesign()
     QCOMPARE(second.Shape1.backColor(), forms::OleColor(0x00400000));
     QVERIFY(second.Text1.text().isEmpty());
     QCOMPARE(second.mousePointer(), 3);
-}
-
-void TestLifecycle::eachPauseCountsItsOwnSevenTicks()
-{
-    TestProgram t;
-    reach(t, Window::Pause);
-    frminterpreting &pause = *t.program.interpreting.get();
-    for (int tick = 0; tick < 7; ++tick)
-        pause.Timer2_Timer();
-    t.program.form2.get()->Label3_Click();
-    Form1 &main = *t.program.form1.get();
-    QTest::keyClicks(&main.Text1, "Ann");
-    main.lblOkay_Click();
-    frminterpreting &next = *t.program.interpreting.get();
-    QCOMPARE(next.tickCount, 0);
-    for (int tick = 0; tick < 6; ++tick)
-        next.Timer2_Timer();
-    QVERIFY(t.program.interpreting.isLoaded());
-    QVERIFY(!t.program.form2.isLoaded());
-    next.Timer2_Timer();
-    QVERIFY(t.program.form2.isLoaded());
 }
 
 void TestLifecycle::systemClosingAWindowEndsTheProgram_data()

@@ -3,20 +3,10 @@
 #include "engine/keyfilter.h"
 #include "engine/module1.h"
 #include "engine/nametotal.h"
+#include "enginetest.h"
 
 using engine::OkayResult;
 Q_DECLARE_METATYPE(engine::OkayResult)
-
-namespace {
-
-engine::Module1 freshState()
-{
-    engine::Module1 state;
-    engine::reset(state);
-    return state;
-}
-
-} // namespace
 
 class TestNameTotal : public QObject {
     Q_OBJECT

@@ -52,9 +52,7 @@ void TestTextFit::everyTextFitsTheLabel_data()
 void TestTextFit::everyTextFitsTheLabel()
 {
     QFETCH(int, number);
-    const QString text =
-        QString::fromUtf8(engine::personalityTexts[std::size_t(number - 1)].data(),
-                          qsizetype(engine::personalityTexts[std::size_t(number - 1)].size()));
+    const QString text = textFor(number);
 
     // By the font's own metrics, breaking at spaces within the width.
     const QFontMetrics metrics(forms::font("Garamond", 12, false));

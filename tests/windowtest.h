@@ -14,9 +14,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/module1.h"
+#include "engine/personalitytexts.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
@@ -91,6 +93,13 @@ inline const char *nameOf(Window window)
         break;
     }
     return "no window";
+}
+
+// The description shown for a personality number from 1 to 9.
+inline QString textFor(int number)
+{
+    const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // The key codes that the name's log records.
@@ -196,6 +205,29 @@ inline forms::Form *reach(TestProgram &t, Window window, const QString &typed = 
     TestProgram::settle();
     drainWindowSystem();
     return formOf(program, window);
+}
+
+// Which window a window class is.
+template <class F>
+constexpr Window windowOf()
+{
+    if constexpr (std::is_same_v<F, Form1>)
+        return Window::Main;
+    else if constexpr (std::is_same_v<F, frminterpreting>)
+        return Window::Pause;
+    else if constexpr (std::is_same_v<F, Form2>)
+        return Window::Result;
+    else if constexpr (std::is_same_v<F, frmillegal>)
+        return Window::Notice;
+    else
+        return Window::About;
+}
+
+// reach() for a window named by its class: reach<frmAbout>(t, "Mary").
+template <class F>
+F *reach(TestProgram &t, const QString &typed = {})
+{
+    return static_cast<F *>(reach(t, windowOf<F>(), typed));
 }
 
 // A fresh program brought to the window as reach() does; on the heap, so
