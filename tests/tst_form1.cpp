@@ -192,7 +192,7 @@ void TestForm1::windowDesignOnEveryLoad()
     QCOMPARE(form.mousePointer(), 3);
     QCOMPARE(form.client()->cursor().shape(), Qt::IBeamCursor);
     const QFontInfo windowFont(form.font());
-    QCOMPARE(windowFont.family(), QStringLiteral("EB Garamond"));
+    QCOMPARE(windowFont.family(), QStringLiteral("Vantrel Garamond"));
     QCOMPARE(windowFont.pixelSize(), 21);
     QVERIFY(windowFont.bold());
 

@@ -1,7 +1,11 @@
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/personalitytexts.h"
+#include "windows/controls.h"
 #include "windows/form2.h"
 #include "windowtest.h"
 
@@ -35,11 +39,12 @@ void TestTextFit::labelIsTheDesignedBoxAndFont()
     QVERIFY(result.Label1.wordWrap());
 
     const QFontInfo info(result.Label1.font());
-    QCOMPARE(info.family(), QStringLiteral("EB Garamond"));
+    QCOMPARE(info.family(), QStringLiteral("Vantrel Garamond"));
     QCOMPARE(info.pixelSize(), 16);
     QVERIFY(!info.bold());
     QVERIFY(!info.italic());
-    QCOMPARE(QFontInfo(forms::font("Garamond", 12, false)).family(), QStringLiteral("EB Garamond"));
+    QCOMPARE(QFontInfo(forms::font("Garamond", 12, false)).family(),
+             QStringLiteral("Vantrel Garamond"));
 }
 
 void TestTextFit::everyTextFitsTheLabel_data()
@@ -55,16 +60,33 @@ void TestTextFit::everyTextFitsTheLabel()
     const QString text = textFor(number);
 
     // By the font's own metrics, breaking at spaces within the width.
-    const QFontMetrics metrics(forms::font("Garamond", 12, false));
-    const QRect needed =
-        metrics.boundingRect(QRect(0, 0, labelWidth, 10000), Qt::TextWordWrap, text);
+    const QFontMetricsF metrics(forms::font("Garamond", 12, false));
+    const QStringList lines =
+        forms::breakAtSpaces(text, labelWidth, [&metrics](const QString &line) {
+            return metrics.horizontalAdvance(line);
+        });
+    qreal widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QSize needed(int(std::ceil(widest)),
+                       int(std::ceil(lines.size() * metrics.lineSpacing())));
 
     // And as the label itself lays it out, margins and all.
     TestProgram t;
     Form2 &result = t.program.form2.load();
     result.Label1.setCaption(text);
     QCOMPARE(result.Label1.text(), text);
+    QCOMPARE(result.Label1.lines(), lines);
     const int labelNeeds = result.Label1.heightForWidth(result.Label1.width());
+
+    // A hyphenated word stays whole on its line.
+    static const QRegularExpression hyphenated(QStringLiteral("\\w+(-\\w+)+"));
+    for (const QRegularExpressionMatch &word : hyphenated.globalMatch(text)) {
+        QVERIFY2(
+            std::any_of(lines.begin(), lines.end(),
+                        [&word](const QString &line) { return line.contains(word.captured()); }),
+            qPrintable(word.captured()));
+    }
 
     qInfo("text %d: %lld characters, %d px by the metrics, %d px in the label, of %d", number,
           qlonglong(text.size()), needed.height(), labelNeeds, labelHeight);

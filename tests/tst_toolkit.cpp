@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QSet>
 #include <QtTest>
+#include <cmath>
 
 #include "windows/controls.h"
 #include "windows/toolkit.h"
@@ -48,12 +49,18 @@ private slots:
     void fontsResolveToRealFamilies_data();
     void fontsResolveToRealFamilies();
     void garamondBoldIsARealBoldFace();
+    void garamondFiguresAreLining_data();
+    void garamondFiguresAreLining();
 
     void resourcesAreEmbedded();
 
     void buttonLabelIsAnAccessibleButton_data();
     void buttonLabelIsAnAccessibleButton();
     void plainLabelIsAccessibleText();
+
+    void labelLinesBreakOnlyAtSpaces_data();
+    void labelLinesBreakOnlyAtSpaces();
+    void labelDrawsItsLines();
 };
 
 void TestToolkit::roundingGoesHalfToEven_data()
@@ -325,12 +332,12 @@ void TestToolkit::fontsResolveToRealFamilies_data()
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<int>("pixels");
     QTest::addColumn<bool>("fixedPitch");
-    const QStringList garamond{QStringLiteral("EB Garamond")};
+    const QStringList garamond{QStringLiteral("Vantrel Garamond")};
     const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
     const QStringList mono{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")};
-    QTest::newRow("Garamond 12 is EB Garamond at 16 px")
+    QTest::newRow("Garamond 12 is the embedded Garamond at 16 px")
         << "Garamond" << 12.0 << garamond << 16 << false;
-    QTest::newRow("Garamond 15.75 is EB Garamond at 21 px")
+    QTest::newRow("Garamond 15.75 is the embedded Garamond at 21 px")
         << "Garamond" << 15.75 << garamond << 21 << false;
     QTest::newRow("Verdana 20.25 is a sans at 27 px") << "Verdana" << 20.25 << sans << 27 << false;
     QTest::newRow("Lucida Console 12 is a monospace at 16 px")
@@ -361,10 +368,10 @@ void TestToolkit::fontsResolveToRealFamilies()
 void TestToolkit::garamondBoldIsARealBoldFace()
 {
     // A bold face of its own, not one thickened by the renderer.
-    const QStringList styles = QFontDatabase::styles(QStringLiteral("EB Garamond"));
+    const QStringList styles = QFontDatabase::styles(QStringLiteral("Vantrel Garamond"));
     QVERIFY2(!styles.filter(QStringLiteral("Bold")).isEmpty(), qPrintable(styles.join(u',')));
     const QFontInfo bold(forms::font("Garamond", 15.75, true));
-    QCOMPARE(bold.family(), QStringLiteral("EB Garamond"));
+    QCOMPARE(bold.family(), QStringLiteral("Vantrel Garamond"));
     QVERIFY(bold.bold());
     QVERIFY2(bold.styleName().contains(QStringLiteral("Bold")), qPrintable(bold.styleName()));
     const QFontInfo regular(forms::font("Garamond", 12, false));
@@ -376,14 +383,48 @@ void TestToolkit::garamondBoldIsARealBoldFace()
     QVERIFY(boldItalic.italic());
 }
 
+void TestToolkit::garamondFiguresAreLining_data()
+{
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QChar>("digit");
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        QTest::addRow("regular %c", digit) << false << 12.0 << QChar::fromLatin1(digit);
+        QTest::addRow("bold %c", digit) << true << 14.25 << QChar::fromLatin1(digit);
+    }
+}
+
+void TestToolkit::garamondFiguresAreLining()
+{
+    // Lining figures stand on the line and reach the height of a capital;
+    // old-style ones are as high as an "x" or hang below the line.
+    QFETCH(bool, bold);
+    QFETCH(double, points);
+    QFETCH(QChar, digit);
+    const QFont font = forms::font("Garamond", points, bold);
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Vantrel Garamond"));
+    const QFontMetricsF metrics(font);
+    const QRectF capital = metrics.tightBoundingRect(QStringLiteral("H"));
+    const QRectF figure = metrics.tightBoundingRect(QString(digit));
+    const qreal slack = capital.height() / 10;
+    QVERIFY2(figure.top() <= capital.top() + slack,
+             qPrintable(QStringLiteral("top %1, capital %2").arg(figure.top()).arg(capital.top())));
+    QVERIFY2(
+        figure.bottom() <= capital.bottom() + slack,
+        qPrintable(
+            QStringLiteral("bottom %1, capital %2").arg(figure.bottom()).arg(capital.bottom())));
+}
+
 void TestToolkit::resourcesAreEmbedded()
 {
-    for (const char *path : {":/fonts/EBGaramond-Regular.otf", ":/fonts/EBGaramond-Bold.otf"}) {
+    for (const char *path :
+         {":/fonts/VantrelGaramond-Regular.otf", ":/fonts/VantrelGaramond-Bold.otf"}) {
         QFile file(QString::fromLatin1(path));
         QVERIFY2(file.open(QIODevice::ReadOnly), path);
         const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
         QVERIFY2(id >= 0, path);
-        QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("EB Garamond")));
+        QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(
+            QStringLiteral("Vantrel Garamond")));
         QFontDatabase::removeApplicationFont(id);
     }
 
@@ -446,6 +487,91 @@ void TestToolkit::plainLabelIsAccessibleText()
     // A caption replaced at run time is what is read out.
     label.setCaption(QStringLiteral("Your Personality is No. 7"));
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Your Personality is No. 7"));
+}
+
+void TestToolkit::labelLinesBreakOnlyAtSpaces_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("widest");
+    QTest::addColumn<bool>("accessKey");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a hyphenated word stays whole")
+        << "at a lack of self-confidence"
+        << "at a lack of self-" << false << QStringList{"at a lack of", "self-confidence"};
+    QTest::newRow("a line as wide as the label stays one")
+        << "honest and loyal"
+        << "honest and loyal" << false << QStringList{"honest and loyal"};
+    QTest::newRow("each space can break")
+        << "one two three"
+        << "one tw" << false << QStringList{"one", "two", "three"};
+    QTest::newRow("a word wider than the label stands alone")
+        << "an unbreakable-self-centredness here"
+        << "an unbreak" << false << QStringList{"an", "unbreakable-self-centredness", "here"};
+    QTest::newRow("a line break in the caption stays")
+        << "first\nsecond line"
+        << "first second line" << false << QStringList{"first", "second line"};
+    QTest::newRow("an access key takes no room")
+        << "&Again now"
+        << "Again now" << true << QStringList{"&Again now"};
+}
+
+void TestToolkit::labelLinesBreakOnlyAtSpaces()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, widest);
+    QFETCH(bool, accessKey);
+    QFETCH(QStringList, lines);
+    QWidget parent;
+    QWidget buddy(&parent);
+    forms::Label label(&parent);
+    label.setFont(forms::font("Garamond", 12, false));
+    label.setCaption(caption);
+    if (accessKey)
+        label.setBuddy(&buddy);
+    const int width = int(std::ceil(QFontMetricsF(label.font()).horizontalAdvance(widest)));
+    label.resize(width, 200);
+    QCOMPARE(label.lines(), lines);
+    const qreal lineSpacing = QFontMetricsF(label.font()).lineSpacing();
+    QCOMPARE(label.heightForWidth(width), int(std::ceil(lines.size() * lineSpacing)));
+}
+
+void TestToolkit::labelDrawsItsLines()
+{
+    // Qt's own word wrap would end the first line with "self-"; the label
+    // leaves the whole word for the next line, so nothing is drawn past
+    // "of" on the first line, on the first paint or on a kept one.
+    QWidget parent;
+    forms::Label label(&parent);
+    label.setFont(forms::font("Garamond", 12, false));
+    label.setForeColor(0x00FFFFFF);
+    label.setBackColor(0x00000000);
+    label.setOpaque(true);
+    label.setCaption(QStringLiteral("at a lack of self-confidence"));
+    const QFontMetricsF metrics(label.font());
+    // A little room past the hyphen, which Qt's wrap needs to end a line there.
+    const int width =
+        int(std::ceil(metrics.horizontalAdvance(QStringLiteral("at a lack of self-"))));
+    label.resize(width + 4, int(std::ceil(2 * metrics.lineSpacing())));
+    const int firstLineEnds =
+        int(std::ceil(metrics.horizontalAdvance(QStringLiteral("at a lack of")))) + 1;
+    const int firstLineBottom = int(metrics.ascent());
+    for (const char *paint : {"first paint", "kept paint"}) {
+        const QImage image = label.grab().toImage();
+        int inkPastFirstLine = 0;
+        int inkOnSecondLine = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128)
+                    continue;
+                if (y < firstLineBottom && x > firstLineEnds)
+                    ++inkPastFirstLine;
+                if (y > metrics.lineSpacing())
+                    ++inkOnSecondLine;
+            }
+        }
+        QVERIFY2(inkPastFirstLine == 0, paint);
+        QVERIFY2(inkOnSecondLine > 0, paint);
+    }
 }
 
 QTEST_MAIN(TestToolkit)

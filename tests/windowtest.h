@@ -415,7 +415,7 @@ inline void checkLabelDesign(const forms::Label &label, const ControlDesign &des
 
 // Font families as they resolve here: the embedded Garamond, and the
 // stand-ins for the Windows fonts.
-inline const QStringList garamondFamily{QStringLiteral("EB Garamond")};
+inline const QStringList garamondFamily{QStringLiteral("Vantrel Garamond")};
 inline const QStringList sansFamilies{QStringLiteral("DejaVu Sans"),
                                       QStringLiteral("Liberation Sans")};
 inline const QStringList monoFamilies{QStringLiteral("DejaVu Sans Mono"),

@@ -2,10 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <cmath>
 
 namespace forms {
 
@@ -80,6 +82,33 @@ QList<std::int16_t> keyCodes(const QKeyEvent &event)
     return codes;
 }
 
+QStringList breakAtSpaces(const QString &text, qreal width,
+                          const std::function<qreal(const QString &)> &advance)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        bool lineStarted = false;
+        for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+            if (!lineStarted) {
+                line = word;
+                lineStarted = true;
+                continue;
+            }
+            const QString longer = line + QLatin1Char(' ') + word;
+            if (advance(longer) <= width) {
+                line = longer;
+            } else {
+                // The space where the line breaks is not drawn.
+                lines.append(line);
+                line = word;
+            }
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
 Label::Label(QWidget *parent) : QLabel(parent)
 {
     setMouseTracking(true);
@@ -112,6 +141,55 @@ void Label::setBackColor(OleColor color)
 }
 
 void Label::setOpaque(bool opaque) { setAutoFillBackground(opaque); }
+
+bool Label::accessKeyShown() const { return buddy() && text().contains(QLatin1Char('&')); }
+
+QStringList Label::lines() const { return linesFor(width()); }
+
+QStringList Label::linesFor(int width) const
+{
+    if (!wordWrap())
+        return text().split(QLatin1Char('\n'));
+    // An access key's "&" is not drawn, so it takes no room on its line.
+    const QFontMetricsF metrics(font());
+    const bool accessKey = accessKeyShown();
+    return breakAtSpaces(text(), width, [&metrics, accessKey](const QString &line) {
+        return metrics.horizontalAdvance(accessKey ? withoutAccessKey(line) : line);
+    });
+}
+
+int Label::heightForWidth(int width) const
+{
+    if (textFormat() != Qt::PlainText)
+        return QLabel::heightForWidth(width);
+    const QMargins margins = contentsMargins();
+    const int lineCount =
+        int(linesFor(width - margins.left() - margins.right() - 2 * margin()).size());
+    return int(std::ceil(lineCount * QFontMetricsF(font()).lineSpacing())) + margins.top() +
+           margins.bottom() + 2 * margin();
+}
+
+void Label::drawCaption(QPainter &painter) const
+{
+    // The label's own way with plain text, with the lines broken here:
+    // the access key underlined once a buddy makes it one.
+    QStyleOption option;
+    option.initFrom(this);
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    int flags =
+        int(QStyle::visualAlignment(direction, alignment())) |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    if (accessKeyShown()) {
+        flags |= Qt::TextShowMnemonic;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+    }
+    painter.setFont(font());
+    painter.setLayoutDirection(layoutDirection());
+    style()->drawItemText(&painter, rect(), flags, option.palette, isEnabled(),
+                          lines().join(QLatin1Char('\n')), foregroundRole());
+}
 
 bool Label::TextLook::operator==(const TextLook &other) const
 {
@@ -160,27 +238,8 @@ const QImage &Label::renderedText()
     image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
     image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
     image.fill(opaque ? background.color() : QColor(Qt::transparent));
-    // The label's own way with plain text: wrapped to its width, and the
-    // access key underlined once a buddy makes it one.
-    QStyleOption option;
-    option.initFrom(this);
-    const Qt::LayoutDirection direction =
-        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    int flags =
-        int(QStyle::visualAlignment(direction, alignment())) |
-        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    if (wordWrap())
-        flags |= Qt::TextWordWrap;
-    if (buddy() && text().contains(QLatin1Char('&'))) {
-        flags |= Qt::TextShowMnemonic;
-        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
-            flags |= Qt::TextHideMnemonic;
-    }
     QPainter painter(&image);
-    painter.setFont(font());
-    painter.setLayoutDirection(layoutDirection());
-    style()->drawItemText(&painter, rect(), flags, option.palette, isEnabled(), text(),
-                          foregroundRole());
+    drawCaption(painter);
     painter.end();
     m_renderedTexts.append({color, backColor, image});
     return m_renderedTexts.last().image;
@@ -191,7 +250,7 @@ void Label::paintEvent(QPaintEvent *event)
     // A label keeps no layout of its text between paints, and the labels
     // over an animated background are painted again ten times a second,
     // so the drawn text is kept instead. Only a plain text label that
-    // fills its whole area with its text is drawn this way.
+    // fills its whole area with its text is drawn by the toolkit.
     if (textFormat() != Qt::PlainText || frameWidth() != 0 || margin() != 0 || indent() > 0 ||
         contentsRect() != rect() || textInteractionFlags() != Qt::LinksAccessibleByMouse ||
         !pixmap().isNull()) {
@@ -204,7 +263,8 @@ void Label::paintEvent(QPaintEvent *event)
     if (!(look == m_renderedLook)) {
         m_renderedTexts.clear();
         m_renderedLook = look;
-        QLabel::paintEvent(event);
+        QPainter painter(this);
+        drawCaption(painter);
         return;
     }
     const QImage &text = renderedText();

@@ -12,6 +12,7 @@
 #include "windows/toolkit.h"
 
 class QKeyEvent;
+class QPainter;
 
 namespace forms {
 
@@ -21,9 +22,16 @@ namespace forms {
 // character (arrows, Home, End, Delete, function keys) or for Alt chords.
 QList<std::int16_t> keyCodes(const QKeyEvent &event);
 
+// Text broken into lines at its spaces alone, each line as long as fits
+// within width by advance; a word wider than that stands on a line of its
+// own. Line breaks in the text stay.
+QStringList breakAtSpaces(const QString &text, qreal width,
+                          const std::function<qreal(const QString &)> &advance);
+
 // A label as the forms toolkit has it: a caption in which "&" marks the
 // access key, a stored text colour, opaque or transparent, and Click and
-// MouseMove events. Mouse moves stop here, as they would on a toolkit
+// MouseMove events. A wrapping caption breaks only at spaces, never after a
+// hyphen as Qt's own word wrap does. Mouse moves stop here, as they would on a toolkit
 // label, so the window's own MouseMove only sees its bare area.
 class Label : public QLabel {
     Q_OBJECT
@@ -38,6 +46,10 @@ public:
     void setBackColor(OleColor color);
     OleColor backColor() const { return m_backColor; }
     void setOpaque(bool opaque);
+    // The caption's text as it is drawn, line by line.
+    QStringList lines() const;
+
+    int heightForWidth(int width) const override;
 
     std::function<void()> onClick;
     std::function<void()> onMouseMove;
@@ -69,8 +81,11 @@ private:
         QRgb backColor;
         QImage image;
     };
+    QStringList linesFor(int width) const;
     TextLook currentLook() const;
     const QImage &renderedText();
+    bool accessKeyShown() const;
+    void drawCaption(QPainter &painter) const;
 
     QString m_caption;
     TextLook m_renderedLook;

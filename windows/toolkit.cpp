@@ -39,7 +39,7 @@ QColor systemQColor(int index)
 QString familyFor(const QString &requested)
 {
     if (requested == QLatin1String("Garamond"))
-        return QStringLiteral("EB Garamond");
+        return QStringLiteral("Vantrel Garamond");
     if (requested == QLatin1String("Verdana"))
         return QStringLiteral("DejaVu Sans");
     if (requested == QLatin1String("Lucida Console"))
@@ -71,8 +71,8 @@ void registerFonts()
 {
     // Embedded, so the result text fits its label wherever the program runs;
     // a stand-in serif needs about half as much height again.
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/EBGaramond-Regular.otf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/EBGaramond-Bold.otf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/VantrelGaramond-Regular.otf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/VantrelGaramond-Bold.otf"));
     for (const char *name : {"Garamond", "Verdana", "Lucida Console", "MS Sans Serif"})
         QFont::insertSubstitution(QLatin1String(name), familyFor(QLatin1String(name)));
 }
