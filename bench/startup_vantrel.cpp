@@ -6,6 +6,6 @@
 
 int main(int argc, char **argv)
 {
-    return vantrelMain(argc, argv,
+    return vantrelMain(argc, argv, {},
                        [](forms::Program &program) { new FirstPaintExit(program.form1.get()); });
 }

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/keyfilter.h"
-#include "engine/reduction.h"
-
 namespace engine {
 
 namespace {
@@ -51,21 +48,7 @@ void sumLetterValues(Module1 &state) noexcept
 
 OkayResult okayComputation(Module1 &state, std::u16string_view text)
 {
-    state.enteredName.assign(text);
-    if (text.empty())
-        return OkayResult::EmptyName;
-
-    resetLog(state);
-    for (const char16_t c : text) {
-        const KeyOutcome outcome = filterKey(state, keyCodeOf(c));
-        if (outcome != KeyOutcome::Recorded && outcome != KeyOutcome::Ignored)
-            return OkayResult::InvalidName;
-    }
-
-    valueLetters(state);
-    sumLetterValues(state);
-    reduceTotal(state);
-    return OkayResult::Computed;
+    return okayComputation(state, text, [](std::size_t, KeyOutcome) {});
 }
 
 } // namespace engine

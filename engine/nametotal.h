@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "engine/keyfilter.h"
 #include "engine/module1.h"
+#include "engine/reduction.h"
 
 namespace engine {
 
@@ -29,5 +32,29 @@ enum class OkayResult { Computed, EmptyName, InvalidName };
 // refuses is an invalid name; an empty text is an empty name. Only a
 // computed name touches letterValue, nameTotal and personalityNo.
 OkayResult okayComputation(Module1 &state, std::u16string_view text);
+
+// The same computation, telling seen(index, outcome) what the key filter
+// made of each character of the text up to the first one it refuses, so
+// that the working can be shown without a second copy of any rule.
+template <class Seen>
+OkayResult okayComputation(Module1 &state, std::u16string_view text, Seen &&seen)
+{
+    state.enteredName.assign(text);
+    if (text.empty())
+        return OkayResult::EmptyName;
+
+    resetLog(state);
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const KeyOutcome outcome = filterKey(state, keyCodeOf(text[index]));
+        seen(index, outcome);
+        if (outcome != KeyOutcome::Recorded && outcome != KeyOutcome::Ignored)
+            return OkayResult::InvalidName;
+    }
+
+    valueLetters(state);
+    sumLetterValues(state);
+    reduceTotal(state);
+    return OkayResult::Computed;
+}
 
 } // namespace engine

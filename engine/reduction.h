@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/module1.h"
 
@@ -13,5 +14,9 @@ void reduceTotal(Module1 &state) noexcept;
 // Adds the two decimal digits of t into personalityNo, again while the sum
 // has two digits. t is a copy, so passing personalityNo itself is safe.
 std::int16_t singledigit(Module1 &state, std::int16_t t) noexcept;
+
+// The totals the reduction passes through, from the name total to the
+// personality number: 28, 10, 1. A total of one digit is its only step.
+std::vector<std::int16_t> reductionSteps(std::int16_t total);
 
 } // namespace engine

@@ -23,6 +23,9 @@ private slots:
     void namedTotals_data();
     void namedTotals();
     void singledigitWorksOnACopy();
+    void stepsEndInTheNumberOfEveryTotal();
+    void steps_data();
+    void steps();
 };
 
 void TestReduction::everyTotalGivesItsRepeatedDigitSum()
@@ -66,6 +69,43 @@ void TestReduction::singledigitWorksOnACopy()
 
     state.personalityNo = 0;
     QCOMPARE(engine::singledigit(state, 28), 1);
+}
+
+void TestReduction::stepsEndInTheNumberOfEveryTotal()
+{
+    for (int total = 0; total <= 2000; ++total) {
+        const std::vector<std::int16_t> steps =
+            engine::reductionSteps(static_cast<std::int16_t>(total));
+        if (steps.front() != total || steps.back() != reduced(total))
+            QFAIL(qPrintable(QStringLiteral("total %1: steps from %2 to %3")
+                                 .arg(total)
+                                 .arg(steps.front())
+                                 .arg(steps.back())));
+    }
+}
+
+void TestReduction::steps_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QList<int>>("steps");
+
+    QTest::newRow("0 is its only step") << 0 << QList<int>{0};
+    QTest::newRow("one digit is its only step") << 9 << QList<int>{9};
+    QTest::newRow("10: one step") << 10 << QList<int>{10, 1};
+    QTest::newRow("28: two steps") << 28 << QList<int>{28, 10, 1};
+    QTest::newRow("199: by way of 19 and 10") << 199 << QList<int>{199, 19, 10, 1};
+    QTest::newRow("1999: by way of 28 and 10") << 1999 << QList<int>{1999, 28, 10, 1};
+    QTest::newRow("2000") << 2000 << QList<int>{2000, 2};
+}
+
+void TestReduction::steps()
+{
+    QFETCH(int, total);
+    QFETCH(QList<int>, steps);
+    QList<int> found;
+    for (const std::int16_t step : engine::reductionSteps(static_cast<std::int16_t>(total)))
+        found << step;
+    QCOMPARE(found, steps);
 }
 
 QTEST_GUILESS_MAIN(TestReduction)

@@ -1,3 +1,26 @@
+#include <cstdio>
+
+#include "cli/commandline.h"
+#include "cli/explain.h"
 #include "windows/startup.h"
 
-int main(int argc, char **argv) { return vantrelMain(argc, argv); }
+// The command line is read first, with Qt Core alone: help, version, usage
+// errors and the explained number never create a QApplication, so they
+// need no display.
+int main(int argc, char **argv)
+{
+    const cli::CommandLine commandLine = cli::parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case cli::CommandLine::Action::Exit:
+        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+        std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);
+        return commandLine.exitStatus;
+    case cli::CommandLine::Action::Explain:
+        return cli::explainNames(commandLine, stdin, stdout, stderr);
+    case cli::CommandLine::Action::StartWindows:
+        break;
+    }
+    StartOptions options;
+    options.reduceMotion = commandLine.reduceMotion;
+    return vantrelMain(argc, argv, options);
+}

@@ -10,7 +10,8 @@
 #include "windows/program.h"
 #include "windows/toolkit.h"
 
-int vantrelMain(int argc, char **argv, const std::function<void(forms::Program &)> &afterStart)
+int vantrelMain(int argc, char **argv, const StartOptions &options,
+                const std::function<void(forms::Program &)> &afterStart)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantrel"));
@@ -26,7 +27,7 @@ int vantrelMain(int argc, char **argv, const std::function<void(forms::Program &
     {
         forms::Program program(
             state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
-            [] { QCoreApplication::exit(0); }, forms::desktopMotion());
+            [] { QCoreApplication::exit(0); }, forms::motionAtStart(options.reduceMotion));
         program.form1.show();
         if (afterStart)
             afterStart(program);

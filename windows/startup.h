@@ -6,8 +6,13 @@ namespace forms {
 class Program;
 }
 
+// What the command line chose for the windows.
+struct StartOptions {
+    bool reduceMotion = false;
+};
+
 // Starts the program as a user does: fonts, accessibility, the shared
 // state, and Form1 shown. afterStart, when given, sees the program right
 // after Form1 is shown (the start-up benchmark uses it).
-int vantrelMain(int argc, char **argv,
+int vantrelMain(int argc, char **argv, const StartOptions &options = {},
                 const std::function<void(forms::Program &)> &afterStart = {});

@@ -1,0 +1,154 @@
+#include "cli/commandline.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
+namespace cli {
+
+namespace {
+
+const QString programName = QStringLiteral("vantrel");
+
+// The options that QCoreApplication, QGuiApplication, QApplication and the
+// X11 platform plugin take out of argv themselves. The parser must know them
+// to tell them from a mistyped option; Qt documents them, so the help leaves
+// them out.
+struct QtOption {
+    const char *name;
+    const char *valueName; // nullptr for a switch
+};
+constexpr QtOption qtOptions[] = {
+    {"platform", "name"},
+    {"platformpluginpath", "path"},
+    {"platformtheme", "theme"},
+    {"plugin", "plugin"},
+    {"qwindowgeometry", "geometry"},
+    {"qwindowicon", "icon"},
+    {"qwindowtitle", "title"},
+    {"session", "session"},
+    {"reverse", nullptr},
+    {"testability", nullptr},
+    {"style", "style"},
+    {"stylesheet", "file"},
+    {"widgetcount", nullptr},
+    {"qmljsdebugger", "options"},
+    {"display", "display"},
+    {"name", "name"},
+    {"visual", "id"},
+    {"geometry", "geometry"},
+    {"icon", "icon"},
+    {"title", "title"},
+    {"nograb", nullptr},
+    {"dograb", nullptr},
+};
+
+const QString usage = QStringLiteral("Usage: vantrel [--reduce-motion] [Qt window options]\n"
+                                     "       vantrel --explain [--json] [NAME...]\n");
+
+CommandLine exitWith(int status, const QString &output, const QString &error)
+{
+    CommandLine commandLine;
+    commandLine.action = CommandLine::Action::Exit;
+    commandLine.exitStatus = status;
+    commandLine.output = output;
+    commandLine.error = error;
+    return commandLine;
+}
+
+CommandLine usageError(const QString &message)
+{
+    return exitWith(usageErrorStatus, {},
+                    programName + QStringLiteral(": ") + message +
+                        QStringLiteral("\nTry 'vantrel --help' for more information.\n"));
+}
+
+// QCommandLineParser's help begins with a usage line naming argv[0] (or a
+// placeholder when there is no application object); the program's own two
+// lines say more.
+QString helpText(const QCommandLineParser &parser)
+{
+    const QString generated = parser.helpText();
+    return usage + generated.mid(generated.indexOf(QLatin1Char('\n')) + 1);
+}
+
+} // namespace
+
+CommandLine parseCommandLine(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    // Qt's own options are single-dash words (-platform, -reverse); read
+    // them as such rather than as bundled one-letter switches.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Works out the personality number of the full name given at birth and shows what\n"
+        "it says. Without --explain it opens its window, which takes Qt's own options such\n"
+        "as -platform NAME, -display DISPLAY and -reverse."));
+
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption reduceMotion(
+        QStringLiteral("reduce-motion"),
+        QStringLiteral("Do not animate: no flashing colours or changing shapes."));
+    const QCommandLineOption explain(
+        QStringLiteral("explain"),
+        QStringLiteral("Print how the personality number of each NAME is reached, without "
+                       "opening a window: each letter's value, the total, each step of the "
+                       "reduction, the number and its description. With no NAME, read one "
+                       "name per line from standard input."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("With --explain: print one JSON object per "
+                                                 "name, one per line."));
+    parser.addOptions({help, version, reduceMotion, explain, json});
+    for (const QtOption &qt : qtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qt.name), QString());
+        if (qt.valueName)
+            option.setValueName(QString::fromLatin1(qt.valueName));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    parser.addPositionalArgument(QStringLiteral("NAME"),
+                                 QStringLiteral("A full name given at birth, for --explain."),
+                                 QStringLiteral("[NAME...]"));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help))
+        return exitWith(0, helpText(parser), {});
+    if (parser.isSet(version))
+        return exitWith(0, programName + QStringLiteral(" " VANTREL_VERSION "\n"), {});
+
+    const QStringList positional = parser.positionalArguments();
+    if (!parser.isSet(explain)) {
+        if (parser.isSet(json))
+            return usageError(QStringLiteral("--json goes with --explain."));
+        if (!positional.isEmpty())
+            return usageError(QStringLiteral("Unexpected argument '%1'; names are explained "
+                                             "with --explain.")
+                                  .arg(positional.first()));
+        CommandLine commandLine;
+        commandLine.reduceMotion = parser.isSet(reduceMotion);
+        return commandLine;
+    }
+
+    CommandLine commandLine;
+    commandLine.action = CommandLine::Action::Explain;
+    commandLine.json = parser.isSet(json);
+    // Positional arguments keep their order in argv, and a lossy decoding
+    // matches the argument it came from.
+    int next = 1;
+    for (const QString &name : positional) {
+        while (next < argc && arguments[next] != name)
+            ++next;
+        commandLine.names << (next < argc ? QByteArray(argv[next++]) : name.toUtf8());
+    }
+    return commandLine;
+}
+
+} // namespace cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+
+namespace cli {
+
+constexpr int usageErrorStatus = 2;
+
+// What the command line asks for. It is read before anything needs a
+// display, so that help, version, usage errors and the terminal path work
+// over SSH and in CI.
+struct CommandLine {
+    enum class Action { StartWindows, Explain, Exit };
+    Action action = Action::StartWindows;
+
+    // For Exit: the text for standard output (help, version) or standard
+    // error (a usage error), and the status to end with.
+    QString output;
+    QString error;
+    int exitStatus = 0;
+
+    // For StartWindows.
+    bool reduceMotion = false;
+
+    // For Explain. The names keep their bytes as given, so that one that is
+    // not UTF-8 can be reported as such; no names means standard input.
+    bool json = false;
+    QByteArrayList names;
+};
+
+// Qt's own options for the window (-platform, -display, -reverse...) are
+// known here and accepted, so that QApplication finds them in argv later.
+CommandLine parseCommandLine(int argc, const char *const *argv);
+
+} // namespace cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+#include "cli/commandline.h"
+
+namespace cli {
+
+// The longest name the name box holds, in UTF-16 code units; the engine
+// counts positions in 16 bits.
+constexpr int longestName = 32767;
+
+// Explains the command line's names, or each line of `in` when it names
+// none, on `out`; each name that cannot be explained gets one line on `err`
+// instead. Returns 0 when every name was explained, 1 otherwise.
+int explainNames(const CommandLine &commandLine, std::FILE *in, std::FILE *out, std::FILE *err);
+
+// Breaks text at spaces into lines of at most width characters where the
+// words allow, the first after `first` and the others after `rest` (which
+// count towards the width); width 0 keeps it on one line.
+QString wrapped(const QString &text, int width, const QString &first, const QString &rest);
+
+} // namespace cli

@@ -1,0 +1,636 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+#include <cerrno>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli/commandline.h"
+#include "cli/explain.h"
+#include "engine/module1.h"
+#include "engine/nametotal.h"
+#include "engine/personalitytexts.h"
+
+using Action = cli::CommandLine::Action;
+Q_DECLARE_METATYPE(Action)
+
+namespace {
+
+const QString program = QStringLiteral(VANTREL_PROGRAM);
+
+struct Run {
+    int status = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The program as a terminal user or a script starts it: no display of any
+// kind, so that anything needing one fails loudly.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+Run run(const QStringList &arguments, const QByteArray &input = {},
+        const QString &executable = program)
+{
+    QProcess process;
+    process.setProcessEnvironment(withoutDisplay());
+    process.start(executable, arguments);
+    if (!process.waitForStarted(60000))
+        qFatal("cannot start %s", qPrintable(executable));
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300000))
+        qFatal("%s did not finish", qPrintable(executable));
+    return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QList<QJsonObject> jsonLines(const QByteArray &out)
+{
+    QList<QJsonObject> objects;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            qFatal("not a JSON object: %s", line.constData());
+        objects << document.object();
+    }
+    return objects;
+}
+
+QStringList names(const QList<QJsonObject> &objects)
+{
+    QStringList found;
+    for (const QJsonObject &object : objects)
+        found << object.value(QStringLiteral("name")).toString();
+    return found;
+}
+
+QList<int> integers(const QJsonValue &array)
+{
+    QList<int> values;
+    for (const QJsonValue &value : array.toArray())
+        values << value.toInt(-1);
+    return values;
+}
+
+QString engineText(int number)
+{
+    const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// The plain output of one name, field by field: "name", each labelled line
+// ("Letters", "Total"...) and "description", the last line.
+QMap<QString, QString> textFields(const QByteArray &out)
+{
+    QMap<QString, QString> fields;
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return fields;
+    fields.insert(QStringLiteral("name"), lines.first());
+    for (const QString &line : lines.mid(1, lines.size() - 2)) {
+        const QString label = line.mid(2, 10).trimmed();
+        fields.insert(label, line.mid(12));
+    }
+    fields.insert(QStringLiteral("description"), lines.last().mid(2));
+    return fields;
+}
+
+// Runs the program on a pseudo-terminal of the given width and returns
+// what it printed there.
+QByteArray runOnTerminal(const QStringList &arguments, int columns)
+{
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = 24;
+    QList<QByteArray> bytes{program.toLocal8Bit()};
+    for (const QString &argument : arguments)
+        bytes << argument.toUtf8();
+    std::vector<char *> argv;
+    for (QByteArray &argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+    if (child < 0)
+        qFatal("forkpty failed");
+    if (child == 0) {
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            unsetenv(name);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    QByteArray out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n > 0)
+            out.append(buffer, n);
+        else if (n == 0 || errno != EINTR)
+            break; // EIO once the child has closed its side
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("the program failed on the terminal");
+    return out.replace("\r\n", "\n");
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowOptions_data();
+    void windowOptions();
+    void qtOptionsReachQt();
+    void exits_data();
+    void exits();
+    void helpListsEveryOption();
+    void explainedAsText_data();
+    void explainedAsText();
+    void explainedAsJson_data();
+    void explainedAsJson();
+    void namesThatCannotBeExplained_data();
+    void namesThatCannotBeExplained();
+    void argumentThatIsNotUtf8();
+    void standardInput_data();
+    void standardInput();
+    void wrapping_data();
+    void wrapping();
+    void terminalOutputIsWrappedToItsWidth_data();
+    void terminalOutputIsWrappedToItsWidth();
+};
+
+void TestCommandLine::windowOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("reduceMotion");
+
+    QTest::newRow("no option opens the window") << QStringList{} << false;
+    QTest::newRow("reduce motion") << QStringList{"--reduce-motion"} << true;
+    QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << false;
+    QTest::newRow("Qt's --platform") << QStringList{"--platform", "offscreen"} << false;
+    QTest::newRow("Qt's -reverse with reduce motion")
+        << QStringList{"-reverse", "--reduce-motion"} << true;
+    QTest::newRow("Qt's -style=NAME") << QStringList{"-style=fusion"} << false;
+    QTest::newRow("Qt's -style NAME") << QStringList{"-style", "fusion"} << false;
+    QTest::newRow("X11's -display") << QStringList{"-display", ":1"} << false;
+    QTest::newRow("Qt's window geometry and title")
+        << QStringList{"-qwindowgeometry", "100x100+0+0", "-qwindowtitle", "T"} << false;
+    QTest::newRow("X11's aliases")
+        << QStringList{"-geometry", "1x1", "-title", "T", "-name", "v"} << false;
+    QTest::newRow("session and grab switches")
+        << QStringList{"-session", "abc_1", "-nograb", "-dograb"} << false;
+}
+
+void TestCommandLine::windowOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, reduceMotion);
+
+    QList<QByteArray> bytes{"vantrel"};
+    for (const QString &argument : arguments)
+        bytes << argument.toUtf8();
+    std::vector<const char *> argv;
+    for (const QByteArray &argument : bytes)
+        argv.push_back(argument.constData());
+
+    const cli::CommandLine commandLine = cli::parseCommandLine(int(argv.size()), argv.data());
+    QCOMPARE(commandLine.action, Action::StartWindows);
+    QCOMPARE(commandLine.reduceMotion, reduceMotion);
+}
+
+void TestCommandLine::qtOptionsReachQt()
+{
+    // A platform that does not exist gets as far as Qt, which refuses it
+    // by name: the option was handed on, not taken as a usage error.
+    const Run result = run({"-platform", "vantrel-no-such-platform"});
+    QVERIFY(result.crashed || result.status != cli::usageErrorStatus);
+    QVERIFY2(result.err.contains("\"vantrel-no-such-platform\""), result.err.constData());
+    QVERIFY(result.out.isEmpty());
+}
+
+void TestCommandLine::exits_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");   // the start of standard output
+    QTest::addColumn<QByteArray>("error"); // the first line of standard error
+
+    const QByteArray usage = "Usage: vantrel [--reduce-motion] [Qt window options]\n"
+                             "       vantrel --explain [--json] [NAME...]\n";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QByteArray();
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray();
+    QTest::newRow("help with other options")
+        << QStringList{"--explain", "--json", "--help", "X"} << 0 << usage << QByteArray();
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << QByteArray("vantrel 2.0\n") << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("vantrel 2.0\n")
+                               << QByteArray();
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QByteArray()
+                                    << QByteArray("vantrel: Unknown option 'bogus'.");
+    QTest::newRow("unknown single-dash word")
+        << QStringList{"-frobnicate"} << 2 << QByteArray()
+        << QByteArray("vantrel: Unknown option 'frobnicate'.");
+    QTest::newRow("unknown option beside --explain")
+        << QStringList{"--explain", "-x", "Jane"} << 2 << QByteArray()
+        << QByteArray("vantrel: Unknown option 'x'.");
+    QTest::newRow("Qt option without its value")
+        << QStringList{"-platform"} << 2 << QByteArray()
+        << QByteArray("vantrel: Missing value after '-platform'.");
+    QTest::newRow("value given to a switch")
+        << QStringList{"--explain=yes"} << 2 << QByteArray()
+        << QByteArray("vantrel: Unexpected value after '--explain'.");
+    QTest::newRow("a name without --explain")
+        << QStringList{"Jane"} << 2 << QByteArray()
+        << QByteArray("vantrel: Unexpected argument 'Jane'; names are explained with --explain.");
+    QTest::newRow("--json without --explain") << QStringList{"--json"} << 2 << QByteArray()
+                                              << QByteArray("vantrel: --json goes with --explain.");
+}
+
+void TestCommandLine::exits()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, error);
+
+    const Run result = run(arguments);
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, status);
+    if (out.isEmpty())
+        QCOMPARE(result.out, QByteArray());
+    else
+        QVERIFY2(result.out.startsWith(out), result.out.constData());
+    if (error.isEmpty()) {
+        QCOMPARE(result.err, QByteArray());
+    } else {
+        // One line saying what is wrong, and the usual hint.
+        QCOMPARE(result.err, error + "\nTry 'vantrel --help' for more information.\n");
+    }
+}
+
+void TestCommandLine::helpListsEveryOption()
+{
+    const Run result = run({"--help"});
+    QCOMPARE(result.status, 0);
+    const QString help = QString::fromUtf8(result.out);
+    for (const char *option :
+         {"-h, --help", "-v, --version", "--reduce-motion", "--explain", "--json", "NAME"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    QVERIFY(
+        help.contains(QLatin1String("Do not animate: no flashing colours or changing shapes.")));
+    // Qt documents its own options; the help only points at them.
+    QVERIFY(!help.contains(QLatin1String("--platformtheme")));
+}
+
+void TestCommandLine::explainedAsText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("ignored");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("reduction");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("two-digit sum reduced again")
+        << "Jane Doe"
+        << "J=1 A=1 N=5 E=5 space=0 D=4 O=7 E=5" << QString() << "28"
+        << "28 \u2192 10 \u2192 1" << 1;
+    QTest::newRow("lower case is valued as upper case")
+        << "mary ann"
+        << "M=4 A=1 R=2 Y=1 space=0 A=1 N=5 N=5" << QString() << "19"
+        << "19 \u2192 10 \u2192 1" << 1;
+    QTest::newRow("one-digit sum")
+        << "John Smith"
+        << "J=1 O=7 H=5 N=5 space=0 S=3 M=4 I=1 T=4 H=5" << QString() << "35"
+        << "35 \u2192 8" << 8;
+    QTest::newRow("one-digit total is the number") << "AB"
+                                                   << "A=1 B=2" << QString() << "3"
+                                                   << "3" << 3;
+    QTest::newRow("characters outside ASCII are ignored") << "Zo\u00eb Smith"
+                                                          << "Z=7 O=7 space=0 S=3 M=4 I=1 T=4 H=5"
+                                                          << "\u00eb at 3"
+                                                          << "31"
+                                                          << "31 \u2192 4" << 4;
+    QTest::newRow("Tab is ignored, and named by its code") << "Al\tBo"
+                                                           << "A=1 L=3 B=2 O=7"
+                                                           << "U+0009 at 3"
+                                                           << "13"
+                                                           << "13 \u2192 4" << 4;
+}
+
+void TestCommandLine::explainedAsText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, letters);
+    QFETCH(QString, ignored);
+    QFETCH(QString, total);
+    QFETCH(QString, reduction);
+    QFETCH(int, number);
+
+    const Run result = run({"--explain", name});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QMap<QString, QString> fields = textFields(result.out);
+    QCOMPARE(fields.value("Letters"), letters);
+    QCOMPARE(fields.value("Ignored"), ignored);
+    QCOMPARE(fields.value("Total"), total);
+    QCOMPARE(fields.value("Reduction"), reduction);
+    QCOMPARE(fields.value("Number"), QString::number(number));
+    // Not a terminal: the description stays one line, unchanged.
+    QCOMPARE(fields.value("description"), engineText(number));
+}
+
+void TestCommandLine::explainedAsJson_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("letterCount");
+    QTest::addColumn<QList<int>>("ignoredPositions");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("Jane Doe") << "Jane Doe" << 8 << QList<int>{} << 28 << QList<int>{28, 10, 1}
+                              << 1;
+    QTest::newRow("spaces around the name count as spaces")
+        << "  Ann  " << 7 << QList<int>{} << 11 << QList<int>{11, 2} << 2;
+    QTest::newRow("positions count characters, not UTF-16 units")
+        << "Ann \U0001F600 L\u00e9e" << 7 << QList<int>{5, 8} << 19 << QList<int>{19, 10, 1} << 1;
+    QTest::newRow("letters past the 250th find the log full") << QString(300, QLatin1Char('F'))
+                                                              << 250 <<
+        [] {
+            QList<int> positions;
+            for (int p = 251; p <= 300; ++p)
+                positions << p;
+            return positions;
+        }() << 2000 << QList<int>{2000, 2} << 2;
+    QTest::newRow("the longest name the box holds")
+        << QString(cli::longestName, QLatin1Char('P')).replace(0, 1, QLatin1Char('A')) << 250 <<
+        [] {
+            QList<int> positions;
+            for (int p = 251; p <= cli::longestName; ++p)
+                positions << p;
+            return positions;
+        }()
+        << 1993 << QList<int>{1993, 22, 4} << 4;
+}
+
+void TestCommandLine::explainedAsJson()
+{
+    QFETCH(QString, name);
+    QFETCH(int, letterCount);
+    QFETCH(QList<int>, ignoredPositions);
+    QFETCH(int, total);
+    QFETCH(QList<int>, steps);
+    QFETCH(int, number);
+
+    const Run result = run({"--explain", "--json", name});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QList<QJsonObject> objects = jsonLines(result.out);
+    QCOMPARE(objects.size(), 1);
+    const QJsonObject &object = objects.first();
+
+    QCOMPARE(object.value("name").toString(), name);
+    const QJsonArray letters = object.value("letters").toArray();
+    QCOMPARE(letters.size(), letterCount);
+    int sum = 0;
+    int lastPosition = 0;
+    for (const QJsonValue &value : letters) {
+        const QString c = value["char"].toString();
+        QCOMPARE(c.size(), 1);
+        const auto expected = engine::letterValueOf(char(c.at(0).unicode()));
+        QVERIFY(expected.has_value());
+        QCOMPARE(value["value"].toInt(-1), int(*expected));
+        QVERIFY(value["position"].toInt() > lastPosition);
+        lastPosition = value["position"].toInt();
+        sum += *expected;
+    }
+    QList<int> ignored;
+    for (const QJsonValue &value : object.value("ignored").toArray())
+        ignored << value["position"].toInt();
+    QCOMPARE(ignored, ignoredPositions);
+    QCOMPARE(object.value("total").toInt(-1), total);
+    QCOMPARE(sum, total);
+    QCOMPARE(integers(object.value("steps")), steps);
+    QCOMPARE(object.value("number").toInt(-1), number);
+    QCOMPARE(object.value("text").toString(), engineText(number));
+
+    // The window's own computation gives the same number for the same text.
+    engine::Module1 state;
+    engine::reset(state);
+    QCOMPARE(engine::okayComputation(state, name.toStdU16String()), engine::OkayResult::Computed);
+    QCOMPARE(int(state.nameTotal), total);
+    QCOMPARE(int(state.personalityNo), number);
+}
+
+void TestCommandLine::namesThatCannotBeExplained_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("explained");
+    QTest::addColumn<QByteArray>("errors");
+
+    QTest::newRow("a forbidden character, the others still explained")
+        << QStringList{"Jane", "Jane-Doe", "Mary"} << QStringList{"Jane", "Mary"}
+        << QByteArray("vantrel: \"Jane-Doe\": '-' at position 5 is not allowed in a name\n");
+    QTest::newRow("a digit") << QStringList{"R2D2"} << QStringList{}
+                             << QByteArray("vantrel: \"R2D2\": '2' at position 2 is not "
+                                           "allowed in a name\n");
+    QTest::newRow("the first forbidden character is named")
+        << QStringList{"O'Neil-Smith"} << QStringList{}
+        << QByteArray("vantrel: \"O'Neil-Smith\": ''' at position 2 is not allowed in a name\n");
+    QTest::newRow("position counts characters outside ASCII")
+        << QStringList{"Zo\u00eb.Ann"} << QStringList{}
+        << QByteArray("vantrel: \"Zo\xc3\xab.Ann\": '.' at position 4 is not allowed in a name\n");
+    QTest::newRow("a control character is escaped")
+        << QStringList{"Jane\x1b"} << QStringList{}
+        << QByteArray("vantrel: \"Jane\\x1b\": U+001B at position 5 is not allowed in a name\n");
+    QTest::newRow("empty") << QStringList{""} << QStringList{}
+                           << QByteArray("vantrel: \"\": no letters in the name\n");
+    QTest::newRow("spaces only") << QStringList{"   "} << QStringList{}
+                                 << QByteArray("vantrel: \"   \": no letters in the name\n");
+    QTest::newRow("ignored characters only")
+        << QStringList{"\u00e9\u00e8"} << QStringList{}
+        << QByteArray("vantrel: \"\xc3\xa9\xc3\xa8\": no letters in the name\n");
+    QTest::newRow("too long, quoted short")
+        << QStringList{QString(cli::longestName + 1, QLatin1Char('A'))} << QStringList{}
+        << "vantrel: \"" + QByteArray(40, 'A') + "...\": longer than 32767 characters\n";
+    QTest::newRow("a name after -- may begin with a dash")
+        << QStringList{"--", "-Ann"} << QStringList{}
+        << QByteArray("vantrel: \"-Ann\": '-' at position 1 is not allowed in a name\n");
+}
+
+void TestCommandLine::namesThatCannotBeExplained()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, explained);
+    QFETCH(QByteArray, errors);
+
+    const Run result = run(QStringList{"--explain", "--json"} + arguments);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(names(jsonLines(result.out)), explained);
+    QCOMPARE(result.err, errors);
+}
+
+void TestCommandLine::argumentThatIsNotUtf8()
+{
+    const Run result = run({"-c", "exec \"$0\" --explain Jane \"$(printf 'Jo\\377')\"", program},
+                           {}, QStringLiteral("/bin/sh"));
+    QCOMPARE(result.status, 1);
+    QCOMPARE(textFields(result.out).value("name"), QStringLiteral("Jane"));
+    QCOMPARE(result.err, QByteArray("vantrel: \"Jo\xef\xbf\xbd\": not valid UTF-8\n"));
+}
+
+void TestCommandLine::standardInput_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("explained");
+    QTest::addColumn<QByteArray>("errors");
+
+    QTest::newRow("one name per line") << QByteArray("Jane Doe\nMary Ann\n") << 0
+                                       << QStringList{"Jane Doe", "Mary Ann"} << QByteArray();
+    QTest::newRow("last line without its end")
+        << QByteArray("Jane\nMary") << 0 << QStringList{"Jane", "Mary"} << QByteArray();
+    QTest::newRow("blank lines are skipped")
+        << QByteArray("\n   \n\t\nJane\n\n") << 0 << QStringList{"Jane"} << QByteArray();
+    QTest::newRow("no input at all") << QByteArray() << 0 << QStringList{} << QByteArray();
+    QTest::newRow("CR LF line ends")
+        << QByteArray("Jane\r\nMary\r\n") << 0 << QStringList{"Jane", "Mary"} << QByteArray();
+    QTest::newRow("a forbidden character is reported by its line")
+        << QByteArray("Jane\n\nJo-Ann\nMary\n") << 1 << QStringList{"Jane", "Mary"}
+        << QByteArray("vantrel: line 3: '-' at position 3 is not allowed in a name\n");
+    QTest::newRow("a NUL byte") << QByteArray("Ja\0ne\n", 6) << 1 << QStringList{}
+                                << QByteArray("vantrel: line 1: U+0000 at position 3 is not "
+                                              "allowed in a name\n");
+    QTest::newRow("a lone CR is a character of the name")
+        << QByteArray("Ja\rne\n") << 1 << QStringList{}
+        << QByteArray("vantrel: line 1: U+000D at position 3 is not allowed in a name\n");
+    QTest::newRow("ignored characters only") << QByteArray("\xc3\xa9\n") << 1 << QStringList{}
+                                             << QByteArray("vantrel: line 1: no letters in the "
+                                                           "name\n");
+    QTest::newRow("a byte that is not UTF-8")
+        << QByteArray("Jane\nJo\xff\nMary\n") << 1 << QStringList{"Jane", "Mary"}
+        << QByteArray("vantrel: line 2: not valid UTF-8\n");
+    QTest::newRow("an overlong encoding") << QByteArray("\xc0\xaf\n") << 1 << QStringList{}
+                                          << QByteArray("vantrel: line 1: not valid UTF-8\n");
+    QTest::newRow("an encoded surrogate") << QByteArray("Ann\xed\xa0\x80\n") << 1 << QStringList{}
+                                          << QByteArray("vantrel: line 1: not valid UTF-8\n");
+    QTest::newRow("a sequence cut at the line end")
+        << QByteArray("Zo\xc3\nAnn\n") << 1 << QStringList{"Ann"}
+        << QByteArray("vantrel: line 1: not valid UTF-8\n");
+    QTest::newRow("the longest line the box holds")
+        << QByteArray(cli::longestName, 'A') + "\n"
+        << 0 << QStringList{QString(cli::longestName, QLatin1Char('A'))} << QByteArray();
+    QTest::newRow("one character too long")
+        << "Jane\n" + QByteArray(cli::longestName + 1, 'A') + "\nMary\n"
+        << 1 << QStringList{"Jane", "Mary"}
+        << QByteArray("vantrel: line 2: longer than 32767 characters\n");
+    QTest::newRow("too long in characters of two bytes")
+        << QByteArray().fill('\xc3', 0) + QByteArray("\xc3\xa9").repeated(cli::longestName + 1) +
+               "\n"
+        << 1 << QStringList{} << QByteArray("vantrel: line 1: longer than 32767 characters\n");
+    QTest::newRow("a line of eight megabytes")
+        << QByteArray(8 << 20, 'A') + "\nJane\n"
+        << 1 << QStringList{"Jane"}
+        << QByteArray("vantrel: line 1: longer than 32767 characters\n");
+}
+
+void TestCommandLine::standardInput()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QStringList, explained);
+    QFETCH(QByteArray, errors);
+
+    const Run result = run({"--explain", "--json"}, input);
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.status, status);
+    QCOMPARE(names(jsonLines(result.out)), explained);
+    QCOMPARE(result.err, errors);
+}
+
+void TestCommandLine::wrapping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("wrapped");
+
+    QTest::newRow("width 0 keeps one line, unchanged")
+        << "one two  three " << 0 << "> one two  three ";
+    QTest::newRow("fits") << "one two" << 20 << "> one two";
+    QTest::newRow("breaks at the last space that fits")
+        << "aaaa bbbb cccc dddd" << 11 << "> aaaa bbbb\n  cccc dddd";
+    QTest::newRow("a line may fill the width exactly") << "aaaa bbbb" << 11 << "> aaaa bbbb";
+    QTest::newRow("a word longer than the width stays whole")
+        << "a bbbbbbbbbbbb c" << 8 << "> a\n  bbbbbbbbbbbb\n  c";
+    QTest::newRow("sentences without a space between stay together")
+        << "one.Two three" << 9 << "> one.Two\n  three";
+}
+
+void TestCommandLine::wrapping()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, wrapped);
+    QCOMPARE(cli::wrapped(text, width, QStringLiteral("> "), QStringLiteral("  ")), wrapped);
+}
+
+void TestCommandLine::terminalOutputIsWrappedToItsWidth_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::newRow("80 columns") << 80;
+    QTest::newRow("40 columns") << 40;
+}
+
+void TestCommandLine::terminalOutputIsWrappedToItsWidth()
+{
+    QFETCH(int, columns);
+    const QString name = QStringLiteral("Jane Doe Smith Jones Brown");
+    const QStringList lines =
+        QString::fromUtf8(runOnTerminal({"--explain", name}, columns)).split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), name);
+    int number = 0;
+    for (const QString &line : lines) {
+        QVERIFY2(line.size() <= columns, qPrintable(line));
+        if (line.startsWith(QLatin1String("  Number ")))
+            number = line.mid(12).toInt();
+    }
+    QCOMPARE(number, 7);
+    // The description is the last paragraph, from its opening sentence on,
+    // each line indented.
+    const QString opening =
+        QStringLiteral("  ") + engineText(number).section(QLatin1Char(' '), 0, 1);
+    qsizetype start = 0;
+    while (start < lines.size() && !lines[start].startsWith(opening))
+        ++start;
+    QVERIFY(start < lines.size());
+    QStringList description;
+    for (const QString &line : lines.mid(start)) {
+        if (line.isEmpty())
+            continue;
+        QVERIFY(line.startsWith(QLatin1String("  ")));
+        description << line.mid(2);
+    }
+    QVERIFY(description.size() > 1);
+    QCOMPARE(description.join(QLatin1Char(' ')), engineText(number).simplified());
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
