@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QStyleHints>
 #include <QtTest>
 #include <functional>
 
@@ -138,6 +139,10 @@ private slots:
     void okayColourFromRandom_data();
     void okayColourFromRandom();
     void animationsStayWithinTheirPalettes();
+    void reducedMotionKeepsTheDesign_data();
+    void reducedMotionKeepsTheDesign();
+    void caretStandsStillOnlyWithReducedMotion_data();
+    void caretStandsStillOnlyWithReducedMotion();
 
     void pointerRule_data();
     void pointerRule();
@@ -990,6 +995,63 @@ void TestForm1::screenReaderReadsTheMainWindow()
     QVERIFY(reader);
     QCOMPARE(int(reader->role()), role);
     QCOMPARE(reader->text(QAccessible::Name), name);
+}
+
+void TestForm1::reducedMotionKeepsTheDesign_data()
+{
+    QTest::addColumn<Road>("road");
+    addRowsForEach(roads);
+}
+
+void TestForm1::reducedMotionKeepsTheDesign()
+{
+    QFETCH(Road, road);
+    TestProgram t(forms::Motion::Reduced);
+    Form1 &form = mainWindowBy(t, road);
+    const int draws = t.random.draws();
+
+    for (const QTimer *timer : {&form.Timer1, &form.Timer2, &form.Timer3})
+        QVERIFY(!timer->isActive());
+    QCOMPARE(form.Label1.foreColor(), forms::COLOR_GRAYTEXT);
+    QCOMPARE(form.Shape1.shape(), 0);
+    QCOMPARE(form.Shape1.backColor(), navy);
+    QCOMPARE(form.lblOkay.foreColor(), cyan);
+    QCOMPARE(form.focusWidget(), &form.Text1);
+
+    // Keys and the road on are those of the animated window.
+    QTest::keyClicks(&form.Text1, "Mary Ann");
+    QCOMPARE(t.state.logPos, 8);
+    QTest::keyClick(&form.Text1, Qt::Key_Return);
+    QVERIFY_SETTLED_ON(t, Window::Pause, QByteArray("after Enter"));
+    QCOMPARE(t.state.personalityNo, 1);
+    QCOMPARE(t.random.draws(), draws);
+}
+
+void TestForm1::caretStandsStillOnlyWithReducedMotion_data()
+{
+    QTest::addColumn<forms::Motion>("motion");
+    QTest::addColumn<bool>("steady");
+    QTest::newRow("animated: the caret blinks as the desktop has it")
+        << forms::Motion::Animated << false;
+    QTest::newRow("reduced motion: a steady caret") << forms::Motion::Reduced << true;
+}
+
+// The caret's flash time is the application's, as a desktop sets it; the
+// name box is the program's only text box.
+void TestForm1::caretStandsStillOnlyWithReducedMotion()
+{
+    QFETCH(forms::Motion, motion);
+    QFETCH(bool, steady);
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const int desktopFlashTime = hints.cursorFlashTime();
+    QVERIFY(desktopFlashTime > 0);
+    {
+        TestProgram t(motion);
+        Form1 &form = t.program.form1.show();
+        QCOMPARE(form.focusWidget(), &form.Text1);
+        QCOMPARE(hints.cursorFlashTime(), steady ? 0 : desktopFlashTime);
+    }
+    QCOMPARE(hints.cursorFlashTime(), desktopFlashTime);
 }
 
 QTEST_MAIN(TestForm1)

@@ -47,6 +47,8 @@ private slots:
     void okayColourFromRandom_data();
     void okayColourFromRandom();
     void okayColourStaysWithinPalette();
+    void reducedMotionKeepsOkayStill_data();
+    void reducedMotionKeepsOkayStill();
 };
 
 void TestFrmIllegal::designValuesWhenShown_data()
@@ -286,6 +288,28 @@ void TestFrmIllegal::okayColourStaysWithinPalette()
     frmillegal *notice = reach<frmillegal>(t, forbiddenKey);
     QVERIFY(notice);
     checkFlashesThroughPalette(t, notice->Label2, 10, [&] { notice->Timer1_Timer(); });
+}
+
+void TestFrmIllegal::reducedMotionKeepsOkayStill_data()
+{
+    QTest::addColumn<QString>("typed");
+    addRowsForEach(roads);
+}
+
+void TestFrmIllegal::reducedMotionKeepsOkayStill()
+{
+    QFETCH(QString, typed);
+    TestProgram t(forms::Motion::Reduced);
+    frmillegal *notice = reach<frmillegal>(t, typed);
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QVERIFY(!notice->Timer1.isActive());
+    QCOMPARE(notice->Label2.foreColor(), cyan);
+    QCOMPARE(notice->Label1.foreColor(), cyan);
+
+    QTest::keyClick(notice, Qt::Key_Return);
+    QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after Enter"));
+    QCOMPARE(t.random.draws(), 0);
 }
 
 QTEST_MAIN(TestFrmIllegal)

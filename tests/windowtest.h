@@ -30,7 +30,12 @@
 // A random source that hands out a fixed script of values, then 0.
 class ScriptedRandom : public forms::RandomSource {
 public:
-    double next() override { return m_next < m_values.size() ? m_values[m_next++] : 0.0; }
+    double next() override
+    {
+        ++m_draws;
+        return m_next < m_values.size() ? m_values[m_next++] : 0.0;
+    }
+    int draws() const { return m_draws; }
     void script(QList<double> values)
     {
         m_values = std::move(values);
@@ -40,11 +45,16 @@ public:
 private:
     QList<double> m_values;
     qsizetype m_next = 0;
+    int m_draws = 0;
 };
 
 // A whole program for one test: its own state, a scripted random source,
-// a URL opener that records instead of opening, and an end that is noted.
+// a URL opener that records instead of opening, and an end that is noted;
+// animated as designed unless reduced motion is asked for.
 struct TestProgram {
+    explicit TestProgram(forms::Motion motion = forms::Motion::Animated) : motion(motion) {}
+
+    forms::Motion motion;
     engine::Module1 state;
     ScriptedRandom random;
     QList<QUrl> opened;
@@ -54,7 +64,7 @@ struct TestProgram {
                                opened.append(url);
                                return false;
                            },
-                           [this] { ++endCount; }};
+                           [this] { ++endCount; }, motion};
 
     // Back in the event loop: pending unloads are destroyed and the check
     // for a program without windows runs.
@@ -68,6 +78,8 @@ struct TestProgram {
 // The window system's own events (exposures, geometry) that settle() leaves
 // queued. Timers stay out, so that nothing ticks on its own.
 inline void drainWindowSystem() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
+
+Q_DECLARE_METATYPE(forms::Motion)
 
 // The five windows, by what they are to the user; None once the program has ended.
 enum class Window { Main, Pause, Result, Notice, About, None };
