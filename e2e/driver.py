@@ -155,6 +155,14 @@ def x_geometry(xid):
             number("Width"), number("Height"))
 
 
+def window_pixels(xid):
+    """What the window shows, inside any frame, as raw pixels (PPM)."""
+    shot = subprocess.run(["import", "-window", str(xid), "-depth", "8", "ppm:-"], capture_output=True)
+    check(shot.returncode == 0 and shot.stdout,
+          "no screenshot of window {}: {}".format(xid, shot.stderr.decode(errors="replace")))
+    return shot.stdout
+
+
 def frame_extents(xid):
     value = x_property(xid, "_NET_FRAME_EXTENTS")
     if not value:
@@ -252,12 +260,13 @@ class Desktop:
 class Program:
     """The built program, started as a user starts it."""
 
-    def __init__(self, path, desktop, log_dir):
+    def __init__(self, path, desktop, log_dir, arguments=(), environment=None):
         self.desktop = desktop
         self.log = tempfile.NamedTemporaryFile(
             mode="w+", prefix="vantrel-", suffix=".log", dir=log_dir, delete=False)
-        self.process = subprocess.Popen([path], stdin=subprocess.DEVNULL,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+        env = dict(os.environ, **(environment or {}))
+        self.process = subprocess.Popen([path, *arguments], stdin=subprocess.DEVNULL,
+                                        stdout=self.log, stderr=subprocess.STDOUT, env=env)
         self._app = None
 
     @property
@@ -470,9 +479,12 @@ class Session:
 
 class ProgramCase(unittest.TestCase):
     """A case of its own: a fresh start of the program, and afterwards
-    exactly one window up, or the program ended with status 0."""
+    exactly one window up, or the program ended with status 0. A case class
+    that sets starts_program to False calls start() itself, with its own
+    arguments and environment."""
 
     desktop = None
+    starts_program = True
 
     @classmethod
     def setUpClass(cls):
@@ -488,13 +500,19 @@ class ProgramCase(unittest.TestCase):
         warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
         self.log_dir = tempfile.TemporaryDirectory(prefix="vantrel-e2e-")
         self.addCleanup(self.log_dir.cleanup)
-        self.program = Program(self.program_path, self.desktop, self.log_dir.name)
+        self.program = None
+        if self.starts_program:
+            self.start()
+
+    def start(self, arguments=(), environment=None):
+        self.program = Program(self.program_path, self.desktop, self.log_dir.name,
+                               arguments, environment)
         self.addCleanup(self.program.stop)
         self.addCleanup(self.show_output)
         self.s = Session(self.program)
 
     def tearDown(self):
-        if self.program.alive():
+        if self.program is not None and self.program.alive():
             self.s.only_window(None)
 
     def show_output(self):
