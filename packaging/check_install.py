@@ -6,6 +6,7 @@ appstreamcli validate-tree can read it afterwards.
 """
 import argparse
 import configparser
+import gzip
 import os
 import shutil
 import struct
@@ -43,8 +44,8 @@ def same_bytes(installed, original):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("cmake", "build", "root", "bindir", "datadir", "app-id", "desktop",
-                   "icon", "metainfo", "release"):
+    for option in ("cmake", "build", "root", "bindir", "datadir", "mandir", "docdir", "app-id",
+                   "desktop", "icon", "metainfo", "release", "manpage", "copyright", "changelog"):
         parser.add_argument(f"--{option}", required=True)
     args = parser.parse_args()
 
@@ -59,9 +60,12 @@ def main():
     desktop = f"usr/{args.datadir}/applications/{args.app_id}.desktop"
     icon = f"usr/{args.datadir}/icons/hicolor/32x32/apps/{args.app_id}.png"
     metainfo = f"usr/{args.datadir}/metainfo/{args.app_id}.metainfo.xml"
+    manpage = f"usr/{args.mandir}/man1/vantrel.1.gz"
+    copyright = f"usr/{args.docdir}/copyright"
+    changelog = f"usr/{args.docdir}/changelog.gz"
 
     found = installed_files(args.root)
-    expected = {program, desktop, icon, metainfo}
+    expected = {program, desktop, icon, metainfo, manpage, copyright, changelog}
     if found != expected:
         fail(f"installed {sorted(found)}, expected {sorted(expected)}")
 
@@ -75,6 +79,13 @@ def main():
     same_bytes(path(desktop), args.desktop)
     same_bytes(path(icon), args.icon)
     same_bytes(path(metainfo), args.metainfo)
+    same_bytes(path(copyright), args.copyright)
+    with gzip.open(path(manpage)) as installed, open(args.manpage, "rb") as original:
+        if installed.read() != original.read():
+            fail(f"{manpage} does not unpack to {args.manpage}")
+    with gzip.open(path(changelog)) as installed, open(args.changelog, "rb") as original:
+        if installed.read() != original.read():
+            fail(f"{changelog} does not unpack to {args.changelog}")
     if png_size(path(icon)) != (32, 32):
         fail(f"{icon} is {png_size(path(icon))}, not 32 x 32 as its folder says")
 

@@ -60,8 +60,8 @@ def satisfied(package, operator, version):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("cpack", "config", "out", "name", "version", "bindir", "datadir", "app-id",
-                   "homepage"):
+    for option in ("cpack", "config", "out", "name", "version", "bindir", "datadir", "mandir",
+                   "docdir", "app-id", "homepage"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--depends", nargs="+", required=True)
     parser.add_argument("--not-depends", nargs="*", default=[])
@@ -108,6 +108,9 @@ def main():
         f"./usr/{args.datadir}/applications/{args.app_id}.desktop",
         f"./usr/{args.datadir}/icons/hicolor/32x32/apps/{args.app_id}.png",
         f"./usr/{args.datadir}/metainfo/{args.app_id}.metainfo.xml",
+        f"./usr/{args.mandir}/man1/vantrel.1.gz",
+        f"./usr/{args.docdir}/copyright",
+        f"./usr/{args.docdir}/changelog.gz",
     }
     if contents != expected:
         fail(f"the package holds {sorted(contents)}, expected {sorted(expected)}")
