@@ -5,7 +5,7 @@
 //   bench_windows idle   CPU time while each animated window is shown for
 //                        10 s, as a share of one core
 //   bench_windows pause  time from Enter in Form1 to the result window,
-//                        over 20 rounds
+//                        over 20 rounds, animated and with reduced motion
 //
 // The X server's share is printed too when VANTREL_BENCH_XSERVER_PID names it.
 #include <QApplication>
@@ -108,9 +108,12 @@ double quantile(std::vector<double> values, double q)
 }
 
 struct Bench {
+    explicit Bench(forms::Motion motion = forms::Motion::Animated) : motion(motion) {}
+
+    forms::Motion motion;
     engine::Module1 state;
     forms::DefaultRandom random;
-    forms::Program program{state, random, [](const QUrl &) { return false; }, [] {}};
+    forms::Program program{state, random, [](const QUrl &) { return false; }, [] {}, motion};
     long xserverPid = std::atol(qgetenv("VANTREL_BENCH_XSERVER_PID").constData());
 };
 
@@ -199,9 +202,9 @@ protected:
     }
 };
 
-int pauseRounds()
+int pauseRounds(forms::Motion motion, const char *figure)
 {
-    Bench bench;
+    Bench bench(motion);
     forms::Program &program = bench.program;
     ResultWatch watch;
     qApp->installEventFilter(&watch);
@@ -229,9 +232,8 @@ int pauseRounds()
     program.end();
 
     const double median = quantile(toShown, 0.5);
-    std::printf("%-34s %9.1f ms  target 1750 ms  off %+5.1f ms  goal within 20 ms  %s\n",
-                "pause, Enter to result shown", median, median - 1750,
-                std::abs(median - 1750) <= 20 ? "met" : "MISSED");
+    std::printf("%-34s %9.1f ms  target 1750 ms  off %+5.1f ms  goal within 20 ms  %s\n", figure,
+                median, median - 1750, std::abs(median - 1750) <= 20 ? "met" : "MISSED");
     std::printf("    %d rounds: min %.1f, IQR %.1f-%.1f, max %.1f ms;"
                 " to its first paint median %.1f ms\n",
                 rounds, quantile(toShown, 0), quantile(toShown, 0.25), quantile(toShown, 0.75),
@@ -252,5 +254,10 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     forms::registerFonts();
     forms::registerAccessibility();
-    return mode == "idle" ? idleWindows() : pauseRounds();
+    if (mode == "idle")
+        return idleWindows();
+    // With reduced motion the pause's label timer does not run; its tick
+    // timer must keep the same time.
+    const int animated = pauseRounds(forms::Motion::Animated, "pause, Enter to result shown");
+    return animated != 0 ? animated : pauseRounds(forms::Motion::Reduced, "pause, reduced motion");
 }
