@@ -264,7 +264,9 @@ class Program:
         self.desktop = desktop
         self.log = tempfile.NamedTemporaryFile(
             mode="w+", prefix="vantrel-", suffix=".log", dir=log_dir, delete=False)
-        env = dict(os.environ, **(environment or {}))
+        # A variable given as None is taken out of the desktop's environment.
+        env = {name: value for name, value in dict(os.environ, **(environment or {})).items()
+               if value is not None}
         self.process = subprocess.Popen([path, *arguments], stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=subprocess.STDOUT, env=env)
         self._app = None

@@ -1,0 +1,162 @@
+#include <QtTest>
+
+#include "windows/platform.h"
+
+// Where the windows go, decided before Qt starts: X wherever it answers,
+// Wayland alone natively, the user's own choice kept, and one line for the
+// user where no display can be had.
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void displayIsChosen_data();
+    void displayIsChosen();
+    void commandLineChoiceGoesBeforeTheEnvironment();
+    void displaysNobodyServesDoNotOpen_data();
+    void displaysNobodyServesDoNotOpen();
+    void platformIsHandedBackAfterTheStart();
+};
+
+namespace {
+
+const QString needs = QStringLiteral("; vantrel needs a graphical desktop to show its windows");
+
+} // namespace
+
+void TestPlatform::displayIsChosen_data()
+{
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("x11");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<bool>("x11Answers");
+    QTest::addColumn<bool>("waylandAnswers");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("X alone is X") << QByteArray() << QByteArray(":0") << QByteArray() << true
+                                  << false << QByteArray("xcb") << QString();
+    QTest::newRow("XWayland in a Wayland session is X")
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << true << true
+        << QByteArray("xcb") << QString();
+    QTest::newRow("Wayland alone is Wayland")
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << false << true
+        << QByteArray("wayland") << QString();
+    QTest::newRow("Wayland where the X display is gone")
+        << QByteArray() << QByteArray(":5") << QByteArray("wayland-0") << false << true
+        << QByteArray("wayland") << QString();
+    QTest::newRow("the user's choice stays the user's")
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << true << true
+        << QByteArray() << QString();
+    QTest::newRow("a platform without a display is Qt's to check")
+        << QByteArray("offscreen") << QByteArray() << QByteArray() << false << false << QByteArray()
+        << QString();
+
+    QTest::newRow("no display at all")
+        << QByteArray() << QByteArray() << QByteArray() << false << false << QByteArray()
+        << QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set") + needs;
+    QTest::newRow("an X display nobody serves")
+        << QByteArray() << QByteArray(":99") << QByteArray() << false << false << QByteArray()
+        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY") + needs;
+    QTest::newRow("a Wayland display nobody serves")
+        << QByteArray() << QByteArray() << QByteArray("wayland-9") << false << false << QByteArray()
+        << QStringLiteral("cannot connect to the Wayland display \"wayland-9\" named by "
+                          "WAYLAND_DISPLAY") +
+               needs;
+    QTest::newRow("neither display served")
+        << QByteArray() << QByteArray(":99") << QByteArray("wayland-9") << false << false
+        << QByteArray()
+        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY, nor the Wayland "
+                          "display \"wayland-9\" named by WAYLAND_DISPLAY") +
+               needs;
+    QTest::newRow("X chosen without DISPLAY")
+        << QByteArray("xcb") << QByteArray() << QByteArray("wayland-0") << false << true
+        << QByteArray() << QStringLiteral("DISPLAY is not set for the X platform chosen") + needs;
+    QTest::newRow("X chosen, nobody serving it")
+        << QByteArray("xcb") << QByteArray(":99") << QByteArray() << false << false << QByteArray()
+        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY") + needs;
+    QTest::newRow("Wayland chosen, the default display not served")
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray() << true << false
+        << QByteArray()
+        << QStringLiteral("cannot connect to the Wayland display \"wayland-0\", the default") +
+               needs;
+}
+
+void TestPlatform::displayIsChosen()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, x11);
+    QFETCH(QByteArray, wayland);
+    QFETCH(bool, x11Answers);
+    QFETCH(bool, waylandAnswers);
+    QFETCH(QByteArray, platform);
+    QFETCH(QString, problem);
+
+    QList<QByteArray> asked;
+    const forms::DisplayProbes probes{[&](const QByteArray &display) {
+                                          asked.append("x11 " + display);
+                                          return x11Answers;
+                                      },
+                                      [&](const QByteArray &display) {
+                                          asked.append("wayland " + display);
+                                          return waylandAnswers;
+                                      }};
+    const forms::DisplayChoice choice = forms::chooseDisplay({chosen, x11, wayland}, probes);
+    QCOMPARE(choice.platform, platform);
+    QCOMPARE(choice.problem, problem);
+    QVERIFY(!choice.problem.contains(u'\n'));
+    // Only the displays named are tried, each once.
+    for (const QByteArray &probe : std::as_const(asked))
+        QVERIFY2(probe == "x11 " + x11 || probe == "wayland " + wayland, probe.constData());
+    QCOMPARE(QSet<QByteArray>(asked.begin(), asked.end()).size(), asked.size());
+}
+
+void TestPlatform::commandLineChoiceGoesBeforeTheEnvironment()
+{
+    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    QByteArray program("vantrel"), option("-platform"), value("xcb");
+    char *argv[] = {program.data(), option.data(), value.data(), nullptr};
+    QCOMPARE(forms::displaySetting(3, argv).chosenPlatform, QByteArray("xcb"));
+    QCOMPARE(forms::displaySetting(1, argv).chosenPlatform, QByteArray("wayland"));
+    qputenv("QT_QPA_PLATFORM", saved);
+}
+
+void TestPlatform::displaysNobodyServesDoNotOpen_data()
+{
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<QByteArray>("display");
+    QTest::newRow("X display number nobody serves") << false << QByteArray(":7431");
+    QTest::newRow("X display name that is no display") << false << QByteArray("not a display");
+    QTest::newRow("Wayland socket that is not there") << true << QByteArray("vantrel-none-7431");
+}
+
+void TestPlatform::displaysNobodyServesDoNotOpen()
+{
+    QFETCH(bool, wayland);
+    QFETCH(QByteArray, display);
+    const forms::DisplayProbes probes = forms::connectionProbes();
+    QVERIFY(!(wayland ? probes.wayland : probes.x11)(display));
+}
+
+void TestPlatform::platformIsHandedBackAfterTheStart()
+{
+    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("QT_QPA_PLATFORM");
+    {
+        forms::PlatformForStart platform("xcb");
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
+        platform.restore();
+        QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    }
+    {
+        // Nothing chosen: the user's setting is left alone.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        forms::PlatformForStart platform({});
+        platform.restore();
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+    }
+    qputenv("QT_QPA_PLATFORM", saved);
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace forms {
+
+// What decides where the windows can go, read before Qt starts.
+struct DisplaySetting {
+    QByteArray chosenPlatform; // the user's own choice: QT_QPA_PLATFORM or -platform
+    QByteArray x11Display;     // DISPLAY
+    QByteArray waylandDisplay; // WAYLAND_DISPLAY
+};
+
+// Whether a display server answers at the name given; an empty name is the
+// default one.
+struct DisplayProbes {
+    std::function<bool(const QByteArray &display)> x11;
+    std::function<bool(const QByteArray &display)> wayland;
+};
+
+struct DisplayChoice {
+    // The Qt platform to start on; empty leaves the choice to Qt.
+    QByteArray platform;
+    // Why no window can be shown, in one line for the user; empty when one can.
+    QString problem;
+};
+
+// X is preferred wherever it is there, XWayland included: only on X can the
+// program centre its windows and keep them off the taskbar. With Wayland
+// alone it runs natively; a platform the user chose is kept. A display that
+// is named but does not answer is a problem, so that Qt does not abort on it.
+DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &probes);
+
+DisplaySetting displaySetting(int argc, char **argv);
+
+// Connections opened and closed at once, with xcb and libwayland-client.
+DisplayProbes connectionProbes();
+
+// Hands Qt the chosen platform while the application object is made, and
+// gives the environment back afterwards, so that programs started from
+// this one (the web browser) see the user's own settings.
+class PlatformForStart {
+public:
+    explicit PlatformForStart(const QByteArray &platform);
+    ~PlatformForStart() { restore(); }
+    void restore();
+
+    PlatformForStart(const PlatformForStart &) = delete;
+    PlatformForStart &operator=(const PlatformForStart &) = delete;
+
+private:
+    bool m_set = false;
+};
+
+} // namespace forms
