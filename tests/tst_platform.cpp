@@ -21,6 +21,31 @@ namespace {
 
 const QString needs = QStringLiteral("; vantrel needs a graphical desktop to show its windows");
 
+// Sets an environment variable for one test and gives the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
 } // namespace
 
 void TestPlatform::displayIsChosen_data()
@@ -112,13 +137,18 @@ void TestPlatform::displayIsChosen()
 
 void TestPlatform::commandLineChoiceGoesBeforeTheEnvironment()
 {
-    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", "wayland");
-    QByteArray program("vantrel"), option("-platform"), value("xcb");
-    char *argv[] = {program.data(), option.data(), value.data(), nullptr};
-    QCOMPARE(forms::displaySetting(3, argv).chosenPlatform, QByteArray("xcb"));
-    QCOMPARE(forms::displaySetting(1, argv).chosenPlatform, QByteArray("wayland"));
-    qputenv("QT_QPA_PLATFORM", saved);
+    const ScopedVariable platformVariable("QT_QPA_PLATFORM", "wayland");
+    const ScopedVariable displayVariable("DISPLAY", ":0");
+    QByteArray program("vantrel"), platform("-platform"), xcb("xcb"), display("--display"),
+        other(":3");
+    char *argv[] = {program.data(), platform.data(), xcb.data(),
+                    display.data(), other.data(),    nullptr};
+    const forms::DisplaySetting fromCommandLine = forms::displaySetting(5, argv);
+    QCOMPARE(fromCommandLine.chosenPlatform, QByteArray("xcb"));
+    QCOMPARE(fromCommandLine.x11Display, QByteArray(":3"));
+    const forms::DisplaySetting fromEnvironment = forms::displaySetting(1, argv);
+    QCOMPARE(fromEnvironment.chosenPlatform, QByteArray("wayland"));
+    QCOMPARE(fromEnvironment.x11Display, QByteArray(":0"));
 }
 
 void TestPlatform::displaysNobodyServesDoNotOpen_data()
@@ -140,9 +170,8 @@ void TestPlatform::displaysNobodyServesDoNotOpen()
 
 void TestPlatform::platformIsHandedBackAfterTheStart()
 {
-    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
-    qunsetenv("QT_QPA_PLATFORM");
     {
+        const ScopedVariable unset("QT_QPA_PLATFORM", QByteArray());
         forms::PlatformForStart platform("xcb");
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
         platform.restore();
@@ -150,12 +179,11 @@ void TestPlatform::platformIsHandedBackAfterTheStart()
     }
     {
         // Nothing chosen: the user's setting is left alone.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const ScopedVariable chosen("QT_QPA_PLATFORM", "offscreen");
         forms::PlatformForStart platform({});
         platform.restore();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
     }
-    qputenv("QT_QPA_PLATFORM", saved);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

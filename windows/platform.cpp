@@ -86,11 +86,14 @@ DisplaySetting displaySetting(int argc, char **argv)
 {
     DisplaySetting setting{qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
                            qgetenv("WAYLAND_DISPLAY")};
-    // Qt's own -platform option goes before the environment, as in Qt.
+    // Qt's own -platform and -display options go before the environment,
+    // as they do in Qt.
     for (int i = 1; i + 1 < argc; ++i) {
         const QByteArrayView argument(argv[i]);
         if (argument == "-platform" || argument == "--platform")
             setting.chosenPlatform = argv[i + 1];
+        else if (argument == "-display" || argument == "--display")
+            setting.x11Display = argv[i + 1];
     }
     return setting;
 }

@@ -9,7 +9,7 @@ namespace forms {
 // What decides where the windows can go, read before Qt starts.
 struct DisplaySetting {
     QByteArray chosenPlatform; // the user's own choice: QT_QPA_PLATFORM or -platform
-    QByteArray x11Display;     // DISPLAY
+    QByteArray x11Display;     // DISPLAY or -display
     QByteArray waylandDisplay; // WAYLAND_DISPLAY
 };
 
