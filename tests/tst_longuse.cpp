@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QtTest>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 #include "windows/form1.h"
@@ -29,14 +30,32 @@ qsizetype liveObjects()
     return count;
 }
 
-// The resident set of this process, in KiB.
-qint64 residentKiB()
+// The bytes this process holds from the heap at this moment, small blocks
+// and mapped ones alike. Unlike the resident set it does not move with how
+// the allocator happens to return freed pages to the system, which depends
+// on the order in which large transient buffers (the grabs, the backing
+// store) come and go; so it stays put on a loaded machine, and grows with
+// anything each round keeps.
+qint64 heapInUse()
 {
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+// The resident set of this process, in bytes, once the allocator has handed
+// back the free pages it holds. Without that the resident set swings by a
+// few megabytes from round to round with where the allocator found room
+// for the large buffers that come and go (the grabs, offscreen the window
+// store), and more so on a loaded machine, where the window system's
+// events come in other batches.
+qint64 resident()
+{
+    malloc_trim(0);
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("VmRSS:", 0) == 0)
-            return std::stoll(line.substr(6));
+            return std::stoll(line.substr(6)) * 1024;
     }
     return -1;
 }
@@ -47,15 +66,6 @@ struct Name {
 };
 
 const Name names[] = {{"Mary Ann", 1}, {"John Smith", 8}, {"Susan White", 3}, {"ab", 3}};
-
-// Back in the event loop as the program is between two user actions: the
-// window system's own events (exposures, geometry) are handled too, which
-// TestProgram::settle() leaves queued. Timers stay out: the ticks are driven.
-void settle()
-{
-    TestProgram::settle();
-    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-}
 
 } // namespace
 
@@ -72,10 +82,11 @@ void TestLongUse::thousandRoundsHoldNoMoreObjectsOrMemory()
     constexpr int rounds = 1000;
     TestProgram t;
     t.program.form1.show();
-    settle();
+    betweenActions();
 
     qsizetype objectsAfterWarmUp = 0;
-    qint64 residentAtHundred = 0;
+    qint64 heapAfterWarmUp = 0;
+    qint64 residentAfterWarmUp = 0;
     for (int round = 1; round <= rounds; ++round) {
         const Name &name = names[round % std::size(names)];
         const QByteArray context = "round " + QByteArray::number(round);
@@ -87,7 +98,7 @@ void TestLongUse::thousandRoundsHoldNoMoreObjectsOrMemory()
         main.Timer3_Timer();
         (void)main.grab();
         QTest::keyClick(&main.Text1, Qt::Key_Return);
-        settle();
+        betweenActions();
 
         QVERIFY2(t.program.interpreting.isLoaded(), context);
         for (int tick = 0; tick < 7; ++tick) {
@@ -95,7 +106,7 @@ void TestLongUse::thousandRoundsHoldNoMoreObjectsOrMemory()
             pause.Timer3_Timer();
             pause.Timer2_Timer();
         }
-        settle();
+        betweenActions();
 
         QVERIFY2(t.program.form2.isLoaded(), context);
         Form2 &result = *t.program.form2.get();
@@ -108,7 +119,7 @@ void TestLongUse::thousandRoundsHoldNoMoreObjectsOrMemory()
             QTest::mouseClick(&result.Label3, Qt::LeftButton);
         else
             QTest::keyClick(&result, Qt::Key_Return);
-        settle();
+        betweenActions();
 
         QVERIFY2(t.program.form1.isLoaded(), context);
         QCOMPARE(t.program.loadedCount(), 1);
@@ -121,22 +132,37 @@ void TestLongUse::thousandRoundsHoldNoMoreObjectsOrMemory()
             QVERIFY2(objects <= objectsAfterWarmUp,
                      context + ": " + QByteArray::number(objects) + " live objects, " +
                          QByteArray::number(objectsAfterWarmUp) + " after round 10");
-        if (round == 100)
-            residentAtHundred = residentKiB();
+        if (round == 50) {
+            heapAfterWarmUp = heapInUse();
+            residentAfterWarmUp = resident();
+        }
     }
 
 #ifdef VANTREL_ASAN
-    // AddressSanitizer keeps freed memory in quarantine, so the resident set
-    // grows by design; LeakSanitizer checks this build for leaks at exit.
-    Q_UNUSED(residentAtHundred);
+    // AddressSanitizer has an allocator of its own, which the C library's
+    // figures do not see; LeakSanitizer checks this build for leaks at exit.
+    Q_UNUSED(heapAfterWarmUp);
+    Q_UNUSED(residentAfterWarmUp);
 #else
-    const qint64 residentAtEnd = residentKiB();
-    QVERIFY(residentAtHundred > 0);
-    constexpr qint64 slackKiB = 2048;
-    QVERIFY2(residentAtEnd - residentAtHundred <= slackKiB,
-             qPrintable(QStringLiteral("resident set grew from %1 KiB to %2 KiB")
-                            .arg(residentAtHundred)
-                            .arg(residentAtEnd)));
+    // Caches fill in the first rounds; after them a round that kept 1 kB
+    // would come to about 1 MB.
+    constexpr qint64 slack = 1024 * 1024;
+    const auto grewBy = [](const char *what, qint64 before, qint64 after) {
+        return QStringLiteral("%1 grew from %2 kB after round 50 to %3 kB after round %4")
+            .arg(QLatin1String(what))
+            .arg(before / 1024)
+            .arg(after / 1024)
+            .arg(rounds);
+    };
+    const qint64 heapAtEnd = heapInUse();
+    QVERIFY2(heapAtEnd - heapAfterWarmUp <= slack,
+             qPrintable(grewBy("the heap in use", heapAfterWarmUp, heapAtEnd)));
+    // The resident set also holds what is not on the heap, such as the
+    // window store on X11, which is shared with the X server.
+    const qint64 residentAtEnd = resident();
+    QVERIFY(residentAfterWarmUp > 0);
+    QVERIFY2(residentAtEnd - residentAfterWarmUp <= slack,
+             qPrintable(grewBy("the resident set", residentAfterWarmUp, residentAtEnd)));
 #endif
 }
 

@@ -81,6 +81,13 @@ inline void drainWindowSystem() { QCoreApplication::processEvents(QEventLoop::X1
 
 Q_DECLARE_METATYPE(forms::Motion)
 
+// Back in the event loop as the program is between two user actions.
+inline void betweenActions()
+{
+    TestProgram::settle();
+    drainWindowSystem();
+}
+
 // The five windows, by what they are to the user; None once the program has ended.
 enum class Window { Main, Pause, Result, Notice, About, None };
 Q_DECLARE_METATYPE(Window)
@@ -214,8 +221,7 @@ inline forms::Form *reach(TestProgram &t, Window window, const QString &typed = 
         program.end();
         break;
     }
-    TestProgram::settle();
-    drainWindowSystem();
+    betweenActions();
     return formOf(program, window);
 }
 

@@ -3,8 +3,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -50,16 +48,6 @@ private:
     bool m_pressed = false;
 };
 
-// The program icon, read by Qt's own PNG reader alone: with format detection
-// on, the reader first loads every image plugin to ask whether it reads PNG,
-// which costs more start-up time than the rest of the icon.
-QIcon programIcon()
-{
-    QImageReader reader(QStringLiteral(":/icon.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
-}
-
 } // namespace
 
 Form::Form(Program &program, const FormDesign &design)
@@ -84,7 +72,7 @@ Form::Form(Program &program, const FormDesign &design)
     setAutoFillBackground(true);
 
     if (design.icon)
-        setWindowIcon(programIcon());
+        setWindowIcon(program.icon());
 }
 
 void Form::setMousePointer(int pointer)

@@ -57,7 +57,7 @@ frmAbout::frmAbout(Program &program)
     lblWebLink.onClick = handler([this] { lblWebLink_Click(); });
 
     Image1.setGeometry(twipsRect(840, 600, 840, 840));
-    Image1.setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+    Image1.setPixmap(program.icon().pixmap(QSize(32, 32)));
 
     Label1.setGeometry(twipsRect(3360, 3240, 2655, 375));
     Label1.setCaption(QStringLiteral("Press any key to Continue..."));

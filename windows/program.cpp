@@ -1,6 +1,7 @@
 #include "windows/program.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMetaObject>
 #include <QStyleHints>
 
@@ -12,10 +13,27 @@
 
 namespace forms {
 
+namespace {
+
+// Read by Qt's own PNG reader alone: with format detection on, the reader
+// first loads every image plugin to ask whether it reads PNG, which costs
+// more start-up time than the rest of the icon.
+QIcon programIcon()
+{
+    QImageReader reader(QStringLiteral(":/icon.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        qCWarning(lcVantrel) << "The program icon did not load:" << reader.errorString();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
 Program::Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
                  std::function<void()> onEnd, Motion motion)
     : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd)),
-      m_motion(motion)
+      m_motion(motion), m_icon(programIcon())
 {
     // A flash time of 0 is how desktops with the caret blink off ask for a
     // steady caret.

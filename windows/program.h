@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -79,6 +80,9 @@ public:
     RandomSource &random() const { return m_random; }
     bool openUrl(const QUrl &url) const { return m_openUrl(url); }
     Motion motion() const { return m_motion; }
+    // The program icon, decoded once: every window shows this one, so the
+    // scaled copies Qt keeps for the window system are made once too.
+    const QIcon &icon() const { return m_icon; }
 
     // Ends the program at once: every window goes and no handler runs after.
     void end();
@@ -103,6 +107,7 @@ private:
     UrlOpener m_openUrl;
     std::function<void()> m_onEnd;
     Motion m_motion;
+    QIcon m_icon;
     int m_cursorFlashTimeBefore = 0;
     QObject m_context;
     bool m_ended = false;

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <cmath>
 
+Q_LOGGING_CATEGORY(lcVantrel, "vantrel")
+
 namespace forms {
 
 namespace {
@@ -71,8 +73,14 @@ void registerFonts()
 {
     // Embedded, so the result text fits its label wherever the program runs;
     // a stand-in serif needs about half as much height again.
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/VantrelGaramond-Regular.otf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/VantrelGaramond-Bold.otf"));
+    for (const char *face :
+         {":/fonts/VantrelGaramond-Regular.otf", ":/fonts/VantrelGaramond-Bold.otf"}) {
+        if (QFontDatabase::addApplicationFont(QLatin1String(face)) < 0)
+            qCWarning(lcVantrel,
+                      "The embedded font %s did not register; the texts are laid out "
+                      "for it and may not fit their labels in a stand-in.",
+                      face);
+    }
     for (const char *name : {"Garamond", "Verdana", "Lucida Console", "MS Sans Serif"})
         QFont::insertSubstitution(QLatin1String(name), familyFor(QLatin1String(name)));
 }

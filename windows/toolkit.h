@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRect>
 #include <cstdint>
@@ -9,6 +10,9 @@
 // What the windows rely on from a forms toolkit, in its own units: twips,
 // colours written &H00BBGGRR&, a shared random source, rounding halves to
 // even, and the 16-colour text-mode palette.
+// The program's own messages: failures a user would not see otherwise.
+Q_DECLARE_LOGGING_CATEGORY(lcVantrel)
+
 namespace forms {
 
 // A colour as a colour property stores it: &H00BBGGRR&, or &H800000nn& for

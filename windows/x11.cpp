@@ -4,7 +4,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <xcb/xcb.h>
+
+#include "windows/toolkit.h"
 
 namespace forms {
 
@@ -110,15 +113,27 @@ void setFixedWindowHints(QWidget &window, bool titleBar)
 
     const Atoms &atom = atoms(connection);
     const xcb_atom_t states[] = {atom.skipTaskbar, atom.skipPager};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom.state, XCB_ATOM_ATOM, 32, 2,
-                        states);
+    const xcb_void_cookie_t stateSet = xcb_change_property_checked(
+        connection, XCB_PROP_MODE_REPLACE, id, atom.state, XCB_ATOM_ATOM, 32, 2, states);
 
     // Qt offers every function when no button is asked for; none is meant.
     const MotifWmHints hints{mwmHintsFunctions | mwmHintsDecorations, 0,
                              titleBar ? mwmDecorBorder | mwmDecorTitle : 0u, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom.motifHints, atom.motifHints, 32,
-                        5, &hints);
-    xcb_flush(connection);
+    const xcb_void_cookie_t hintsSet = xcb_change_property_checked(
+        connection, XCB_PROP_MODE_REPLACE, id, atom.motifHints, atom.motifHints, 32, 5, &hints);
+
+    // The later request is checked first, so that one round trip answers
+    // both. A window the manager was not told about shows a taskbar entry
+    // and buttons the program has no use for; once is enough to say so.
+    xcb_generic_error_t *const errors[] = {xcb_request_check(connection, hintsSet),
+                                           xcb_request_check(connection, stateSet)};
+    static bool warned = false;
+    for (xcb_generic_error_t *error : errors) {
+        if (error && !std::exchange(warned, true))
+            qCWarning(lcVantrel, "The window manager hints were refused (X error %d).",
+                      int(error->error_code));
+        free(error);
+    }
 }
 
 } // namespace forms
