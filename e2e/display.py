@@ -8,23 +8,34 @@ import resource
 import signal
 import subprocess
 import tempfile
+import re
 import unittest
 
-from driver import TIMEOUT, ProgramCase, check, wait_for
+from driver import (TIMEOUT, TWIPS_PER_PIXEL, ProgramCase, check, press, run, type_text,
+                    wait_for)
 
 NEEDS_DESKTOP = "vantrel needs a graphical desktop to show its windows"
 
+# The result window's client area, and the title bar the program draws over
+# it where Wayland leaves that to the client: 360 twips high, inside the
+# drawn 1-pixel border.
+RESULT_CLIENT = (8460 // TWIPS_PER_PIXEL, 6240 // TWIPS_PER_PIXEL)
+DRAWN_TITLE_HEIGHT = 360 // TWIPS_PER_PIXEL
+NAVY = (0x00, 0x00, 0x40)
+
 
 class Weston:
-    """A Wayland compositor of its own for one case, headless."""
+    """A Wayland compositor of its own for one case: headless, or as a window
+    of the X desktop, where xdotool's keys reach its clients and its output
+    can be seen."""
 
-    def __init__(self, runtime_dir):
+    def __init__(self, runtime_dir, backend="headless-backend.so"):
         self.socket = "vantrel-e2e-{}".format(os.getpid())
         self.path = os.path.join(runtime_dir, self.socket)
         self.log = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--socket=" + self.socket,
-             "--idle-time=0"],
+            ["weston", "--backend=" + backend, "--use-pixman", "--socket=" + self.socket,
+             "--idle-time=0", "--width=800", "--height=600"],
             env=dict(os.environ, XDG_RUNTIME_DIR=runtime_dir), stdin=subprocess.DEVNULL,
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
         wait_for("weston's socket", lambda: (True if os.path.exists(self.path) else None,
@@ -33,6 +44,13 @@ class Weston:
     def output(self):
         self.log.seek(0)
         return self.log.read()[-2000:]
+
+    def x_window(self):
+        """The X window that weston's X11 backend shows its output in, as its
+        log names it."""
+        self.log.seek(0)
+        found = re.search(r"x11 output \d+x\d+, window id (\d+)", self.log.read())
+        return (found.group(1) if found else None), self.output()[-300:]
 
     def stop(self):
         if self.process.poll() is None:
@@ -138,6 +156,87 @@ class WaylandSessionTests(ProgramCase):
         # Only on X does the desktop see the windows that are left.
         if self.on_x:
             super().tearDown()
+
+
+class WaylandAloneTests(ProgramCase):
+    """With Wayland alone the program runs natively, driven through a weston
+    that runs as a window of the X desktop."""
+
+    starts_program = False
+
+    def setUp(self):
+        super().setUp()
+        runtime_dir = os.environ["XDG_RUNTIME_DIR"]
+        self.weston = Weston(runtime_dir, backend="x11-backend.so")
+        self.addCleanup(self.weston.stop)
+        self.weston_xid = wait_for("weston's window", self.weston.x_window)
+        self.start(environment=dict(QT_QPA_PLATFORM=None, DISPLAY=None, WAYLAND_DEBUG="client",
+                                    WAYLAND_DISPLAY=self.weston.socket,
+                                    XDG_SESSION_TYPE="wayland", XDG_RUNTIME_DIR=runtime_dir))
+
+    def tearDown(self):
+        # The desktop sees weston's window, not the program's.
+        pass
+
+    def test_result_title_bar_has_the_caption_alone(self):
+        wait_for("the main window's first frame", lambda: (
+            True if ".attach(wl_buffer@" in self.program.output() else None, None))
+        run("xdotool", "windowfocus", "--sync", self.weston_xid)
+        wait_for("the keyboard in the main window", lambda: (
+            True if re.search(r"wl_keyboard@\d+\.enter\(", self.program.output()) else None,
+            None))
+        type_text("Max")
+        press("Return")
+        caption = "INTERPRETATION RESULT - 'Max'"
+        wait_for("the result window", lambda: (
+            True if 'set_title("{}")'.format(caption) in self.program.output() else None,
+            self.program.output()[-300:]))
+        # Qt would add its own title bar around the window; the program's
+        # drawn one is inside the window's own size.
+        size = (RESULT_CLIENT[0] + 2, RESULT_CLIENT[1] + DRAWN_TITLE_HEIGHT + 2)
+        geometries = re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)",
+                                self.program.output())
+        check((str(size[0]), str(size[1])) in geometries,
+              "no window of {}x{} in {}".format(*size, geometries))
+        left, top, right, strip = wait_for("the result window on weston's screen",
+                                           self.result_on_screen)
+        # Where Qt's title bar has its minimise, maximise and close buttons,
+        # the drawn one shows its background alone; the caption is drawn at
+        # its other end.
+        button_end = {pixel for row in strip for pixel in row[-120:]}
+        caption_end = {pixel for row in strip for pixel in row[:250]}
+        check(len(button_end) == 1, "{} colours where buttons would be".format(len(button_end)))
+        check(len(caption_end) > 2, "no caption drawn: {} colours".format(len(caption_end)))
+        check(self.program.alive(), "the program ended")
+
+    def result_on_screen(self):
+        """The result's client area on the screen, found by its navy, and the
+        rows of the title bar above it."""
+        width, height, pixels = screenshot(self.weston_xid)
+        navy = [(index % width, index // width) for index in range(width * height)
+                if pixels[3 * index:3 * index + 3] == bytes(NAVY)]
+        if not navy:
+            return None, "no navy on the screen"
+        left = min(x for x, _ in navy)
+        right = max(x for x, _ in navy)
+        top = min(y for _, y in navy)
+        bottom = max(y for _, y in navy)
+        if (right - left + 1, bottom - top + 1) != RESULT_CLIENT:
+            return None, "navy area {}x{}".format(right - left + 1, bottom - top + 1)
+        strip = [[bytes(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+                  for x in range(left, right + 1)]
+                 for y in range(top - DRAWN_TITLE_HEIGHT, top)]
+        return (left, top, right, strip), None
+
+
+def screenshot(xid):
+    """The window's pixels as the X server shows them: width, height, RGB bytes."""
+    image = subprocess.run(["import", "-window", str(xid), "-depth", "8", "rgb:-"],
+                           capture_output=True, check=True).stdout
+    geometry = run("xwininfo", "-id", str(xid))
+    width = int(re.search(r"Width:\s+(\d+)", geometry).group(1))
+    height = int(re.search(r"Height:\s+(\d+)", geometry).group(1))
+    return width, height, image
 
 
 if __name__ == "__main__":

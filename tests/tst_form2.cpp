@@ -26,6 +26,7 @@ enum class AgainBy { ReturnKey, KeypadEnter, CtrlM, Click };
 } // namespace
 
 Q_DECLARE_METATYPE(AgainBy)
+Q_DECLARE_METATYPE(forms::TitleBars)
 
 class TestForm2 : public QObject {
     Q_OBJECT
@@ -37,6 +38,8 @@ private slots:
         forms::registerAccessibility();
     }
     void designValuesWhenShown();
+    void titleBarByPlatform_data();
+    void titleBarByPlatform();
     void labelDesignValues_data();
     void labelDesignValues();
     void loadSetsCaptionBeforeLabelsAreWritten();
@@ -80,6 +83,49 @@ void TestForm2::designValuesWhenShown()
     QVERIFY(form.Timer1.isActive());
     QCOMPARE(form.Timer1.timerType(), Qt::PreciseTimer);
     QCOMPARE(t.program.loadedCount(), 1);
+}
+
+void TestForm2::titleBarByPlatform_data()
+{
+    QTest::addColumn<forms::TitleBars>("titleBars");
+    QTest::addColumn<bool>("frameless");
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("the window manager's, on X")
+        << forms::TitleBars::WindowManager << false << QRect(0, 0, 564, 416) << QSize(564, 416);
+    // 360 twips of title bar inside the drawn 1-pixel border.
+    QTest::newRow("drawn by the program, on Wayland")
+        << forms::TitleBars::Drawn << true << QRect(1, 25, 564, 416) << QSize(566, 442);
+}
+
+void TestForm2::titleBarByPlatform()
+{
+    QFETCH(forms::TitleBars, titleBars);
+    QFETCH(bool, frameless);
+    QFETCH(QRect, client);
+    QFETCH(QSize, window);
+    TestProgram t(forms::Motion::Animated, titleBars);
+    Form2 &form = *reach<Form2>(t, ted);
+    QCOMPARE(form.windowFlags().testFlag(Qt::FramelessWindowHint), frameless);
+    QCOMPARE(form.client()->geometry(), client);
+    QCOMPARE(form.size(), window);
+    if (!frameless)
+        return;
+
+    // The caption and the icon at the start; at the end, where Qt's own
+    // Wayland title bar has its minimise, maximise and close buttons,
+    // nothing but the bar's background.
+    const QImage image = form.grab().toImage();
+    QSet<QRgb> captionEnd, buttonEnd;
+    for (int y = 1; y < client.top(); ++y) {
+        for (int x = 1; x < 250; ++x)
+            captionEnd.insert(image.pixel(x, y));
+        for (int x = window.width() - 121; x < window.width() - 1; ++x)
+            buttonEnd.insert(image.pixel(x, y));
+    }
+    QVERIFY2(captionEnd.size() > 2, qPrintable(QString::number(captionEnd.size())));
+    QCOMPARE(buttonEnd.size(), 1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("INTERPRETATION RESULT - 'Ted'"));
 }
 
 void TestForm2::labelDesignValues_data()

@@ -52,19 +52,26 @@ private:
 // a URL opener that records instead of opening, and an end that is noted;
 // animated as designed unless reduced motion is asked for.
 struct TestProgram {
-    explicit TestProgram(forms::Motion motion = forms::Motion::Animated) : motion(motion) {}
+    explicit TestProgram(forms::Motion motion = forms::Motion::Animated,
+                         forms::TitleBars titleBars = forms::TitleBars::WindowManager)
+        : motion(motion), titleBars(titleBars)
+    {}
 
     forms::Motion motion;
+    forms::TitleBars titleBars;
     engine::Module1 state;
     ScriptedRandom random;
     QList<QUrl> opened;
     int endCount = 0;
-    forms::Program program{state, random,
+    forms::Program program{state,
+                           random,
                            [this](const QUrl &url) {
                                opened.append(url);
                                return false;
                            },
-                           [this] { ++endCount; }, motion};
+                           [this] { ++endCount; },
+                           motion,
+                           titleBars};
 
     // Back in the event loop: pending unloads are destroyed and the check
     // for a program without windows runs.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include "windows/controls.h"
@@ -18,6 +19,47 @@ namespace {
 // The drawn border of a window without a title bar, outside its client area.
 constexpr int borderWidth = 1;
 const QColor borderColor(0x00, 0x00, 0x00);
+
+// A title bar the toolkit draws itself, between the border and the client
+// area: the caption in the active caption colour, the icon before it, and
+// nothing to press or drag.
+constexpr int drawnTitleHeight = 360; // twips
+constexpr int drawnTitleIconSize = 240;
+constexpr int drawnTitleGap = 90;
+constexpr OleColor drawnTitleBackColor = COLOR_ACTIVECAPTION;
+constexpr OleColor drawnTitleForeColor = 0x00FFFFFF; // white
+
+class DrawnTitleBar : public QWidget {
+public:
+    explicit DrawnTitleBar(QWidget *window) : QWidget(window)
+    {
+        QObject::connect(window, &QWidget::windowTitleChanged, this, [this] { update(); });
+        QObject::connect(window, &QWidget::windowIconChanged, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), toQColor(drawnTitleBackColor));
+        const int iconSize = twips(drawnTitleIconSize);
+        const int gap = twips(drawnTitleGap);
+        int left = gap;
+        const QIcon icon = window()->windowIcon();
+        if (!icon.isNull()) {
+            icon.paint(&painter, QRect(left, (height() - iconSize) / 2, iconSize, iconSize));
+            left += iconSize + gap;
+        }
+        QFont font = painter.font();
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(toQColor(drawnTitleForeColor));
+        const QRect captionArea = rect().adjusted(left, 0, -gap, 0);
+        painter.drawText(captionArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight,
+                                                          captionArea.width()));
+    }
+};
 
 // The window's own area: its clicks and mouse moves are the window's events.
 class ClientArea : public QWidget {
@@ -51,8 +93,9 @@ private:
 } // namespace
 
 Form::Form(Program &program, const FormDesign &design)
-    : QWidget(nullptr, design.titleBar ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                       : Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(nullptr, design.titleBar && program.titleBars() == TitleBars::WindowManager
+                           ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           : Qt::Window | Qt::FramelessWindowHint),
       m_program(program), m_backColor(design.backColor)
 {
     // The program itself decides when to end: when no window is loaded.
@@ -63,9 +106,14 @@ Form::Form(Program &program, const FormDesign &design)
     clientPalette.setColor(QPalette::Window, toQColor(design.backColor));
     m_client->setPalette(clientPalette);
 
-    const int border = design.titleBar ? 0 : borderWidth;
-    m_client->setGeometry(border, border, twips(design.width), twips(design.height));
-    setFixedSize(twips(design.width) + 2 * border, twips(design.height) + 2 * border);
+    const bool drawnTitle = design.titleBar && program.titleBars() == TitleBars::Drawn;
+    const int border = design.titleBar && !drawnTitle ? 0 : borderWidth;
+    const int titleHeight = drawnTitle ? twips(drawnTitleHeight) : 0;
+    const int width = twips(design.width);
+    if (drawnTitle)
+        (new DrawnTitleBar(this))->setGeometry(border, border, width, titleHeight);
+    m_client->setGeometry(border, border + titleHeight, width, twips(design.height));
+    setFixedSize(width + 2 * border, titleHeight + twips(design.height) + 2 * border);
     QPalette framePalette = palette();
     framePalette.setColor(QPalette::Window, borderColor);
     setPalette(framePalette);

@@ -1,5 +1,6 @@
 #include "windows/platform.h"
 
+#include <QGuiApplication>
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
@@ -117,6 +118,13 @@ DisplayProbes connectionProbes()
                 wl_display_disconnect(connection);
                 return true;
             }};
+}
+
+TitleBars platformTitleBars()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+               ? TitleBars::Drawn
+               : TitleBars::WindowManager;
 }
 
 PlatformForStart::PlatformForStart(const QByteArray &platform)

@@ -38,6 +38,14 @@ DisplaySetting displaySetting(int argc, char **argv);
 // Connections opened and closed at once, with xcb and libwayland-client.
 DisplayProbes connectionProbes();
 
+// Who draws a window's title bar: the window manager, as on X, or the
+// toolkit itself, as on Wayland, where Qt's own always offers minimise and
+// maximise and lets the window be dragged away.
+enum class TitleBars { WindowManager, Drawn };
+
+// Which of the two the running platform needs.
+TitleBars platformTitleBars();
+
 // Hands Qt the chosen platform while the application object is made, and
 // gives the environment back afterwards, so that programs started from
 // this one (the web browser) see the user's own settings.

@@ -31,9 +31,9 @@ QIcon programIcon()
 } // namespace
 
 Program::Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
-                 std::function<void()> onEnd, Motion motion)
+                 std::function<void()> onEnd, Motion motion, TitleBars titleBars)
     : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd)),
-      m_motion(motion), m_icon(programIcon())
+      m_motion(motion), m_titleBars(titleBars), m_icon(programIcon())
 {
     // A flash time of 0 is how desktops with the caret blink off ask for a
     // steady caret.

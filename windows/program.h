@@ -8,6 +8,7 @@
 
 #include "engine/module1.h"
 #include "windows/motion.h"
+#include "windows/platform.h"
 #include "windows/toolkit.h"
 
 class Form1;
@@ -63,15 +64,16 @@ private:
 using UrlOpener = std::function<bool(const QUrl &)>;
 
 // What the windows share: the name state, the random source, the way to
-// open a web page, whether they may move on their own, and the five
-// windows. The program ends when a handler returns and no window is loaded,
-// or at once through end().
+// open a web page, whether they may move on their own, who draws their
+// title bars, and the five windows. The program ends when a handler returns and no window is
+// loaded, or at once through end().
 class Program {
 public:
     // With reduced motion the text caret stands still too, for as long as
     // the program lives: the name box is the program's only text box.
     Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
-            std::function<void()> onEnd, Motion motion = Motion::Animated);
+            std::function<void()> onEnd, Motion motion = Motion::Animated,
+            TitleBars titleBars = TitleBars::WindowManager);
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
@@ -83,6 +85,7 @@ public:
     // The program icon, decoded once: every window shows this one, so the
     // scaled copies Qt keeps for the window system are made once too.
     const QIcon &icon() const { return m_icon; }
+    TitleBars titleBars() const { return m_titleBars; }
 
     // Ends the program at once: every window goes and no handler runs after.
     void end();
@@ -107,6 +110,7 @@ private:
     UrlOpener m_openUrl;
     std::function<void()> m_onEnd;
     Motion m_motion;
+    TitleBars m_titleBars;
     QIcon m_icon;
     int m_cursorFlashTimeBefore = 0;
     QObject m_context;

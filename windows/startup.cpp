@@ -37,7 +37,8 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     {
         forms::Program program(
             state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
-            [] { QCoreApplication::exit(0); }, forms::motionAtStart(options.reduceMotion));
+            [] { QCoreApplication::exit(0); }, forms::motionAtStart(options.reduceMotion),
+            forms::platformTitleBars());
         program.form1.show();
         if (afterStart)
             afterStart(program);
