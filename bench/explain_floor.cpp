@@ -1,0 +1,16 @@
+// The floor for the terminal path: a program that loads the libraries the
+// program loads (Qt Widgets, Gui and Core, and xcb) and returns from main at
+// once. One function of each is referenced, so that no linker drops one.
+#include <QApplication>
+#include <xcb/xcb.h>
+
+int main(int argc, char **)
+{
+    if (argc < 0) { // never: only keeps the references
+        QApplication::exec();
+        QGuiApplication::exec();
+        QCoreApplication::exec();
+        xcb_connect(nullptr, nullptr);
+    }
+    return 0;
+}
