@@ -125,7 +125,8 @@ QString shownCharacter(char32_t c)
         return QStringLiteral("space");
     if (isControl(c))
         return shown(c);
-    return QLatin1Char('\'') + shown(c) + QLatin1Char('\'');
+    const QLatin1Char quote(c == '\'' ? '"' : '\'');
+    return quote + shown(c) + quote;
 }
 
 // A name as the terminal gets it: control characters escaped, and cut

@@ -8,8 +8,9 @@ Explanation explainName(std::u16string_view text)
 {
     Explanation explanation;
     std::vector<std::size_t> loggedIndexes;
+    // The computation starts the log afresh and values every logged slot;
+    // the texts a full reset would copy are not needed here.
     Module1 state;
-    reset(state);
     explanation.result = okayComputation(state, text, [&](std::size_t index, KeyOutcome outcome) {
         if (outcome == KeyOutcome::Recorded)
             loggedIndexes.push_back(index);

@@ -44,9 +44,9 @@ OkayResult okayComputation(Module1 &state, std::u16string_view text, Seen &&seen
         return OkayResult::EmptyName;
 
     resetLog(state);
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const KeyOutcome outcome = filterKey(state, keyCodeOf(text[index]));
-        seen(index, outcome);
+    for (const char16_t &c : text) {
+        const KeyOutcome outcome = filterKey(state, keyCodeOf(c));
+        seen(static_cast<std::size_t>(&c - text.data()), outcome);
         if (outcome != KeyOutcome::Recorded && outcome != KeyOutcome::Ignored)
             return OkayResult::InvalidName;
     }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/explanation.h"
 #include "engine/keyfilter.h"
 #include "engine/module1.h"
 #include "engine/nametotal.h"
@@ -198,6 +199,67 @@ void computeName(engine::Module1 &state, const std::u16string &text)
           "personalityNo is not the reduced total");
 }
 
+int digitSum(int t)
+{
+    int sum = 0;
+    for (; t > 0; t /= 10)
+        sum += t % 10;
+    return sum;
+}
+
+// The working the terminal shows must be the computation's own: every
+// character logged, passed by or refused as the key table says, the values
+// adding up to the total, and the steps digit sums ending in the number.
+void checkExplanation(const std::u16string &text)
+{
+    const engine::Explanation explanation = engine::explainName(text);
+    if (text.empty()) {
+        check(explanation.result == engine::OkayResult::EmptyName,
+              "an empty text is not explained as an empty name");
+        return;
+    }
+
+    std::size_t refusedAt = text.size();
+    for (std::size_t i = 0; i < text.size() && refusedAt == text.size(); ++i) {
+        const reference::Kind kind = reference::kindOf(text[i]);
+        if (kind != reference::Kind::Letter && kind != reference::Kind::Pass)
+            refusedAt = i;
+    }
+    if (refusedAt < text.size()) {
+        check(explanation.result == engine::OkayResult::InvalidName,
+              "a text with a forbidden character is not explained as invalid");
+        check(explanation.refusedIndex == refusedAt,
+              "the explanation names another character than the first forbidden one");
+        return;
+    }
+    check(explanation.result == engine::OkayResult::Computed, "a text of letters not explained");
+
+    std::size_t next = 0;
+    int total = 0;
+    for (const engine::Explanation::Letter &letter : explanation.letters) {
+        while (next < text.size() && reference::kindOf(text[next]) != reference::Kind::Letter)
+            ++next;
+        check(letter.index == next, "a logged letter is not the text's next letter");
+        check(letter.letter == reference::upper(int(text[next])), "a logged letter is wrong");
+        check(letter.value == reference::valueOf(letter.letter), "a letter's value is wrong");
+        total += letter.value;
+        ++next;
+    }
+    check(explanation.letters.size() <= std::size_t(reference::slots), "more than 250 letters");
+    check(explanation.letters.size() + explanation.ignored.size() == text.size(),
+          "a character is neither logged nor ignored");
+    check(explanation.nameTotal == total, "the explained total is not the sum of the values");
+    check(explanation.personalityNo == reference::personality(total),
+          "the explained number is not the reduced total");
+    check(!explanation.steps.empty() && explanation.steps.front() == total &&
+              explanation.steps.back() == explanation.personalityNo,
+          "the steps do not lead from the total to the number");
+    for (std::size_t i = 1; i < explanation.steps.size(); ++i)
+        check(explanation.steps[i - 1] > 9 &&
+                  explanation.steps[i] == digitSum(explanation.steps[i - 1]),
+              "a step is not the digit sum of the one before");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -218,5 +280,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t n = 0; n + 1 < restSize; n += 2)
         text.push_back(char16_t(word(rest + n)));
     computeName(state, text);
+    checkExplanation(text);
     return 0;
 }

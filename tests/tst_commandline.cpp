@@ -454,7 +454,7 @@ void TestCommandLine::namesThatCannotBeExplained_data()
                                            "allowed in a name\n");
     QTest::newRow("the first forbidden character is named")
         << QStringList{"O'Neil-Smith"} << QStringList{}
-        << QByteArray("vantrel: \"O'Neil-Smith\": ''' at position 2 is not allowed in a name\n");
+        << QByteArray("vantrel: \"O'Neil-Smith\": \"'\" at position 2 is not allowed in a name\n");
     QTest::newRow("position counts characters outside ASCII")
         << QStringList{"Zo\u00eb.Ann"} << QStringList{}
         << QByteArray("vantrel: \"Zo\xc3\xab.Ann\": '.' at position 4 is not allowed in a name\n");
