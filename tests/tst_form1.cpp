@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QStyleHints>
@@ -29,7 +30,7 @@ const std::pair<const char *, Road> roads[] = {
     {"after the About window", Road::AfterAbout}};
 
 // How a text reaches the box without a key press.
-enum class Delivery { SetText, Insert, Paste, Drop };
+enum class Delivery { SetText, Insert, PasteKey, PasteMenu, MiddleClick, Drop };
 
 // The ways to run Okay: a mouse click, the label's click handler, Enter.
 enum class Press { Click, ClickHandler, Enter };
@@ -157,6 +158,8 @@ private slots:
     void emptyNameShowsTheNotice();
     void textThatReachedTheBoxWithoutKeys_data();
     void textThatReachedTheBoxWithoutKeys();
+    void pastedLineGoesInAtTheCaret_data();
+    void pastedLineGoesInAtTheCaret();
     void composedTextReachesTheBoxWithoutKeyPress_data();
     void composedTextReachesTheBoxWithoutKeyPress();
     void longestTextIsComputed_data();
@@ -671,32 +674,116 @@ void TestForm1::emptyNameShowsTheNotice()
     QCOMPARE(t.endCount, 0);
 }
 
+namespace {
+
+// Brings a text into the box the way `delivery` says, with no key press
+// that would reach the key filter.
+void deliver(TestProgram &t, Delivery delivery, const QString &text)
+{
+    forms::TextBox &box = t.program.form1.get()->Text1;
+    switch (delivery) {
+    case Delivery::SetText:
+        box.setText(text);
+        break;
+    case Delivery::Insert:
+        box.insert(text);
+        break;
+    case Delivery::PasteKey:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Delivery::PasteMenu: {
+        QGuiApplication::clipboard()->setText(text);
+        const QPoint at = box.rect().center();
+        QContextMenuEvent menuAsked(QContextMenuEvent::Keyboard, at, box.mapToGlobal(at));
+        QCoreApplication::sendEvent(&box, &menuAsked);
+        QMenu *menu = box.findChild<QMenu *>();
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
+            return action->text().startsWith(QLatin1String("&Paste"));
+        });
+        QVERIFY(paste != actions.end());
+        (*paste)->trigger();
+        menu->close();
+        break;
+    }
+    case Delivery::MiddleClick:
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::mouseClick(&box, Qt::MiddleButton);
+        break;
+    case Delivery::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(box.width() / 2.0, box.height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &drop);
+        break;
+    }
+    }
+}
+
+const std::pair<const char *, Delivery> deliveries[] = {
+    {"set", Delivery::SetText},
+    {"inserted at the caret", Delivery::Insert},
+    {"pasted with Shift+Insert", Delivery::PasteKey},
+    {"pasted from the box's menu", Delivery::PasteMenu},
+    {"pasted with the middle button", Delivery::MiddleClick},
+    {"dropped", Delivery::Drop}};
+
+bool isPastedOrDropped(Delivery delivery)
+{
+    return delivery != Delivery::SetText && delivery != Delivery::Insert;
+}
+
+} // namespace
+
 void TestForm1::textThatReachedTheBoxWithoutKeys_data()
 {
     QTest::addColumn<Delivery>("delivery");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("notice");
     QTest::addColumn<int>("number");
+    QTest::addColumn<int>("logged");
 
-    const struct {
-        const char *name;
-        Delivery delivery;
-    } deliveries[] = {{"set", Delivery::SetText},
-                      {"inserted at the caret", Delivery::Insert},
-                      {"pasted", Delivery::Paste},
-                      {"dropped", Delivery::Drop}};
-    for (const auto &d : deliveries) {
-        QTest::addRow("a digit %s", d.name) << d.delivery << QStringLiteral("J0hn") << true << 0;
-        QTest::addRow("a hyphen %s", d.name)
-            << d.delivery << QStringLiteral("Mary-Ann") << true << 0;
-        QTest::addRow("a line break %s", d.name)
-            << d.delivery << QStringLiteral("Ann\nLee") << true << 0;
-        QTest::addRow("punctuation %s", d.name)
-            << d.delivery << QStringLiteral("O'Hara") << true << 0;
-        QTest::addRow("a line of letters %s counts as shown", d.name)
-            << d.delivery << QStringLiteral("Mary Ann") << false << 1;
-        QTest::addRow("a plain name %s", d.name)
-            << d.delivery << QStringLiteral("Ann Lee") << false << 6;
+    const QString nul(QChar(0));
+    for (const auto &[how, delivery] : deliveries) {
+        const auto row = [&, how = how, delivery = delivery](const char *what, const QString &text,
+                                                             const QString &shown, bool notice,
+                                                             int number, int logged) {
+            QTest::addRow("%s %s", what, how)
+                << delivery << text << shown << notice << number << logged;
+        };
+        row("a digit", QStringLiteral("J0hn"), QStringLiteral("J0hn"), true, 0, 0);
+        row("a hyphen", QStringLiteral("Mary-Ann"), QStringLiteral("Mary-Ann"), true, 0, 0);
+        row("punctuation", QStringLiteral("O'Hara"), QStringLiteral("O'Hara"), true, 0, 0);
+        row("a line of letters, counted as shown,", QStringLiteral("Mary Ann"),
+            QStringLiteral("Mary Ann"), false, 1, 8);
+        row("a plain name", QStringLiteral("Ann Lee"), QStringLiteral("Ann Lee"), false, 6, 7);
+        row("a tab, which counts for nothing,", QStringLiteral("Mary\tAnn"),
+            QStringLiteral("Mary\tAnn"), false, 1, 7);
+        if (!isPastedOrDropped(delivery)) {
+            // Set by the program, a text keeps its line breaks, and they
+            // make the name invalid as any other character the log refuses.
+            row("a line break", QStringLiteral("Ann\nLee"), QStringLiteral("Ann\nLee"), true, 0, 0);
+            continue;
+        }
+        // Of a text pasted or dropped the box keeps the first line, which
+        // is all a single-line box shows.
+        row("a line copied from a terminal with its line feed", QStringLiteral("Mary Ann\n"),
+            QStringLiteral("Mary Ann"), false, 1, 8);
+        row("lines ending in CR LF", QStringLiteral("Mary Ann\r\nJohn Smith\r\n"),
+            QStringLiteral("Mary Ann"), false, 1, 8);
+        row("a line break inside", QStringLiteral("Ann\nLee"), QStringLiteral("Ann"), false, 2, 3);
+        row("a carriage return alone", QStringLiteral("Ann\rLee"), QStringLiteral("Ann"), false, 2,
+            3);
+        row("a NUL", QStringLiteral("Ann") + nul + QStringLiteral("Lee"), QStringLiteral("Ann"),
+            false, 2, 3);
+        row("an empty first line, which leaves an empty name,", QStringLiteral("\nAnn"), QString(),
+            true, 0, 0);
     }
 }
 
@@ -704,8 +791,10 @@ void TestForm1::textThatReachedTheBoxWithoutKeys()
 {
     QFETCH(Delivery, delivery);
     QFETCH(QString, text);
+    QFETCH(QString, shown);
     QFETCH(bool, notice);
     QFETCH(int, number);
+    QFETCH(int, logged);
 
     TestProgram t;
     Form1 &form = t.program.form1.show();
@@ -716,32 +805,13 @@ void TestForm1::textThatReachedTheBoxWithoutKeys()
         keyPress(code);
     };
 
-    switch (delivery) {
-    case Delivery::SetText:
-        form.Text1.setText(text);
-        break;
-    case Delivery::Insert:
-        form.Text1.insert(text);
-        break;
-    case Delivery::Paste:
-        QGuiApplication::clipboard()->setText(text);
-        form.Text1.paste();
-        break;
-    case Delivery::Drop: {
-        QMimeData data;
-        data.setText(text);
-        const QPointF at(form.Text1.width() / 2.0, form.Text1.height() / 2.0);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&form.Text1, &enter);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&form.Text1, &drop);
-        break;
-    }
-    }
+    if (delivery == Delivery::MiddleClick && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("This window system has no selection to paste.");
+    deliver(t, delivery, text);
+    if (QTest::currentTestFailed())
+        return;
 
-    // The box takes the text as it comes, line breaks included; no key
-    // reached the log.
-    QCOMPARE(form.Text1.text(), text);
+    QCOMPARE(form.Text1.text(), shown);
     QCOMPARE(keyPresses, 0);
     QCOMPARE(t.state.logPos, 0);
     QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after the text came"));
@@ -751,11 +821,63 @@ void TestForm1::textThatReachedTheBoxWithoutKeys()
     QCOMPARE(t.program.illegal.isLoaded(), notice);
     QCOMPARE(t.program.interpreting.isLoaded(), !notice);
     QCOMPARE(t.program.loadedCount(), 1);
-    QCOMPARE(QString::fromStdU16String(t.state.enteredName), text);
+    QCOMPARE(QString::fromStdU16String(t.state.enteredName), shown);
     QCOMPARE(int(t.state.personalityNo), number);
     if (!notice)
-        QCOMPARE(int(t.state.logPos), int(text.size()));
+        QCOMPARE(int(t.state.logPos), logged);
     QVERIFY_SETTLED_ON(t, notice ? Window::Notice : Window::Pause, QByteArray("after Okay"));
+    if (notice)
+        return;
+
+    // The result's title names the name as the box showed it.
+    tickPause(*t.program.interpreting.get(), 7);
+    QVERIFY_SETTLED_ON(t, Window::Result, QByteArray("after the pause"));
+    QCOMPARE(t.program.form2.get()->windowTitle(), "INTERPRETATION RESULT - '" + shown + "'");
+}
+
+void TestForm1::pastedLineGoesInAtTheCaret_data()
+{
+    QTest::addColumn<Delivery>("delivery");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    for (const auto &[how, delivery] : deliveries) {
+        if (!isPastedOrDropped(delivery) || delivery == Delivery::Drop)
+            continue;
+        QTest::addRow("after typed letters, %s", how)
+            << delivery << "Jo" << false << QStringLiteral("hn\nSmith") << QStringLiteral("John");
+        // The middle button pastes where it is pressed and leaves the
+        // selection alone, as X11 has it.
+        if (delivery == Delivery::MiddleClick)
+            continue;
+        QTest::addRow("over the selection, %s", how)
+            << delivery << "Bob" << true << QStringLiteral("Ann\n") << QStringLiteral("Ann");
+        QTest::addRow("an empty first line over the selection, %s", how)
+            << delivery << "Bob" << true << QStringLiteral("\nAnn") << QString();
+    }
+}
+
+void TestForm1::pastedLineGoesInAtTheCaret()
+{
+    QFETCH(Delivery, delivery);
+    QFETCH(QString, typed);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    TestProgram t;
+    Form1 &form = t.program.form1.show();
+    QTest::keyClicks(&form.Text1, typed);
+    if (selectAll)
+        form.Text1.selectAll();
+    if (delivery == Delivery::MiddleClick && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("This window system has no selection to paste.");
+    deliver(t, delivery, pasted);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(form.Text1.text(), shown);
+    QCOMPARE(int(t.state.logPos), int(typed.size()));
+    QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after the paste"));
 }
 
 void TestForm1::composedTextReachesTheBoxWithoutKeyPress_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -116,7 +117,9 @@ public:
 void registerAccessibility();
 
 // The single-line entry box. Its KeyPress runs before the box takes the
-// character; the box then takes every character as typed.
+// character; the box then takes every character as typed. Of text pasted
+// or dropped it takes the first line alone, as single-line boxes on the
+// desktops do.
 class TextBox : public QLineEdit {
 public:
     explicit TextBox(QWidget *parent);
@@ -126,6 +129,12 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void pasteFirstLine(QClipboard::Mode mode);
 };
 
 // The background shape: kinds 0 rectangle, 1 square, 2 oval, 3 circle,
