@@ -112,8 +112,16 @@ fi
 export DISPLAY=":$display_number"
 
 eval "$(dbus-launch --sh-syntax)"
-dbus_pid=$DBUS_SESSION_BUS_PID
 export DBUS_SESSION_BUS_ADDRESS
+# The bus daemon leads a process group of its own, which the services it
+# starts on demand (configuration daemons of the desktops) join; stopping
+# the group stops them too, before the session directory goes.
+dbus_group=$(ps -o pgid= -p "$DBUS_SESSION_BUS_PID" | tr -d ' ')
+if [ "$dbus_group" = "$DBUS_SESSION_BUS_PID" ]; then
+    groups+=("$dbus_group")
+else
+    dbus_pid=$DBUS_SESSION_BUS_PID
+fi
 
 # The window manager is ready once it has claimed the screen; a first start
 # on a fresh machine, with caches still to fill, takes seconds.

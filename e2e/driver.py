@@ -170,6 +170,53 @@ def frame_extents(xid):
     return tuple(int(part) for part in value.split(","))
 
 
+def screen_size():
+    output = run("xwininfo", "-root")
+    number = lambda label: int(re.search(label + r":\s+(\d+)", output).group(1))
+    return number("Width"), number("Height")
+
+
+def frame_rect(xid):
+    """The window with the frame its manager puts around it, if any."""
+    x, y, width, height = x_geometry(xid)
+    left, right, top, bottom = frame_extents(xid) or (0, 0, 0, 0)
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def off_centre(xid):
+    """How far the middle of the framed window is from the screen's."""
+    x, y, width, height = frame_rect(xid)
+    screen_width, screen_height = screen_size()
+    return x + width / 2 - screen_width / 2, y + height / 2 - screen_height / 2
+
+
+# A framed window is centred with its frame to within this many pixels.
+CENTRED_WITHIN = 2
+
+
+def centred(xid):
+    dx, dy = off_centre(xid)
+    return abs(dx) <= CENTRED_WITHIN and abs(dy) <= CENTRED_WITHIN
+
+
+def manager_tells_frames():
+    """Whether the window manager says beforehand what frame a window will
+    get (_NET_REQUEST_FRAME_EXTENTS), so that it can be centred with it
+    from its first frame; the others tell it once the window is framed."""
+    supported = run("xprop", "-root", "_NET_SUPPORTED", check_status=False)
+    return "_NET_REQUEST_FRAME_EXTENTS" in supported
+
+
+def allowed_actions(xid):
+    value = x_property(xid, "_NET_WM_ALLOWED_ACTIONS") or ""
+    return {action.strip().replace("_NET_WM_ACTION_", "") for action in value.split(",")
+            if action.strip()}
+
+
+def viewable(xid):
+    return "IsViewable" in run("xwininfo", "-id", str(xid), check_status=False)
+
+
 def focused_xid():
     return int(run("xdotool", "getwindowfocus", check_status=False).strip() or 0)
 
@@ -331,6 +378,7 @@ class Session:
 
     def __init__(self, program):
         self.program = program
+        self.manager_tells_frames = None
 
     def only_window(self, kind, timeout=TIMEOUT):
         """Waits until exactly one window of the program is up, of the given
@@ -351,17 +399,31 @@ class Session:
 
         window = wait_for("only the {} window".format(kind or "one"), probe, timeout)
         self.check_hints(window)
+        self.check_centred(window)
 
         def placed():
             told = window.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             told = (told.x, told.y, told.width, told.height)
             actual = x_geometry(window.xid)
-            return (True if told == actual else None,
+            return (told if told == actual else None,
                     "on the screen at {}, told {}".format(actual, told))
 
-        wait_for("assistive technology to know where the {} window is".format(
+        window.extents = wait_for("assistive technology to know where the {} window is".format(
             window.kind), placed, 3)
         return window
+
+    def check_centred(self, window):
+        """Centred with its frame when first seen where the manager tells
+        the frame beforehand; at once after, where it does not."""
+        if self.manager_tells_frames is None:
+            self.manager_tells_frames = manager_tells_frames()
+        if self.manager_tells_frames:
+            check(centred(window.xid), "the {} window is off centre by {} with its frame {}".format(
+                window.kind, off_centre(window.xid), frame_extents(window.xid)))
+        else:
+            wait_for("the {} window centred with its frame".format(window.kind),
+                     lambda: (True if centred(window.xid) else None,
+                              "off centre by {}".format(off_centre(window.xid))), 3)
 
     def check_hints(self, window):
         state = x_property(window.xid, "_NET_WM_STATE") or ""

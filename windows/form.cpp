@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -15,6 +16,14 @@
 namespace forms {
 
 namespace {
+
+// How often a window moved away is put back before the window manager's
+// refusal is taken as final, and how long a move is waited out.
+constexpr int maxPutBacks = 50;
+constexpr int putBackDelayMs = 50;
+// How long a frame the window manager did not announce is waited for.
+constexpr int maxFrameWaits = 100;
+constexpr int frameWaitMs = 10;
 
 // The drawn border of a window without a title bar, outside its client area.
 constexpr int borderWidth = 1;
@@ -121,6 +130,9 @@ Form::Form(Program &program, const FormDesign &design)
 
     if (design.icon)
         setWindowIcon(program.icon());
+
+    m_keepInPlace.setSingleShot(true);
+    QObject::connect(&m_keepInPlace, &QTimer::timeout, this, [this] { keepInPlace(); });
 }
 
 void Form::setMousePointer(int pointer)
@@ -169,10 +181,23 @@ void Form::showForm()
     if (!live())
         return;
     if (!isVisible()) {
-        centreOnScreen();
+        // Placed before its native window exists, which Qt then creates
+        // there: moved again between its creation and its mapping, a
+        // frameless window was at times still told to assistive technology
+        // at the place it was created at.
+        centreOnScreen(QMargins());
         winId(); // the native window must exist for its window manager hints
-        setFixedWindowHints(*this, !(windowFlags() & Qt::FramelessWindowHint));
+        const bool titleBar = !(windowFlags() & Qt::FramelessWindowHint);
+        setFixedWindowHints(*this, titleBar);
+        // A window without a title bar asks for no frame and gets none.
+        const std::optional<QMargins> frame =
+            titleBar ? frameExtentsBeforeMap(*this) : std::optional(QMargins());
+        m_frameKnown = frame.has_value();
+        if (frame && !frame->isNull())
+            centreOnScreen(*frame);
         show();
+        if (!m_frameKnown)
+            m_keepInPlace.start(frameWaitMs);
     }
     activateWindow();
     if (QWidget *target = focusTarget())
@@ -194,7 +219,7 @@ void Form::unloadForm()
     m_program.formUnloaded();
 }
 
-void Form::centreOnScreen()
+void Form::centreOnScreen(const QMargins &frame)
 {
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
@@ -202,7 +227,75 @@ void Form::centreOnScreen()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    const QSize outer = size().grownBy(frame);
+    const QPoint frameOrigin = area.topLeft() + QPoint((area.width() - outer.width()) / 2,
+                                                       (area.height() - outer.height()) / 2);
+    // Placed by its client area, which the window manager keeps where it is
+    // asked for (static gravity) and frames around it.
+    m_place = frameOrigin + QPoint(frame.left(), frame.top());
+    setGeometry(QRect(*m_place, size()));
+}
+
+void Form::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!m_place || !isVisible())
+        return;
+    if (geometry().topLeft() == *m_place)
+        m_putBacks = 0;
+    else if (!m_keepInPlace.isActive())
+        m_keepInPlace.start(putBackDelayMs);
+}
+
+void Form::keepInPlace()
+{
+    if (!live() || !isVisible() || !m_place)
+        return;
+    if (!m_frameKnown) {
+        // A manager that would not tell the frame beforehand tells it once
+        // it has framed the window, which is then centred again at once.
+        if (const std::optional<QMargins> frame = frameExtents(*this)) {
+            m_frameKnown = true;
+            centreOnScreen(*frame);
+        } else if (++m_frameWaits < maxFrameWaits) {
+            m_keepInPlace.start(frameWaitMs);
+        }
+        return;
+    }
+    if (geometry().topLeft() == *m_place)
+        return;
+    // While the manager moves the window by the pointer it would ignore a
+    // put-back, or fight it; the window goes back when the button is let go.
+    if (pointerButtonHeld()) {
+        m_keepInPlace.start(putBackDelayMs);
+        return;
+    }
+    // A manager that refuses to put it back has the last word.
+    if (++m_putBacks > maxPutBacks)
+        return;
+    setGeometry(QRect(*m_place, size()));
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && windowState() != Qt::WindowNoState)
+        QTimer::singleShot(0, this, [this] { keepShown(); });
+}
+
+void Form::keepShown()
+{
+    // Minimised, with no taskbar entry to bring it back, the window would be
+    // lost while the program runs on; maximised or full screen it would
+    // lose its design. Shown again as it was, it also takes the keys again.
+    if (!live() || !isVisible() || windowState() == Qt::WindowNoState)
+        return;
+    const bool wasMinimised = windowState() & Qt::WindowMinimized;
+    setWindowState(Qt::WindowNoState);
+    if (wasMinimised) {
+        raise();
+        activateWindow();
+    }
 }
 
 void Form::keyPressEvent(QKeyEvent *event)

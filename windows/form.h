@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "windows/toolkit.h"
 
@@ -64,10 +65,17 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     bool live() const;
-    void centreOnScreen();
+    // Centres the window with the frame the window manager puts around it.
+    void centreOnScreen(const QMargins &frame);
+    // The windows stay where they were shown and as they were shown,
+    // whatever a window manager or another client does to them.
+    void keepInPlace();
+    void keepShown();
 
     Program &m_program;
     QWidget *m_client;
@@ -76,6 +84,12 @@ private:
     bool m_unloaded = false;
     QList<QTimer *> m_timers;
     QList<QTimer *> m_animations;
+    // Where the window's client area was placed when it was shown.
+    std::optional<QPoint> m_place;
+    bool m_frameKnown = false;
+    QTimer m_keepInPlace;
+    int m_putBacks = 0;
+    int m_frameWaits = 0;
 };
 
 } // namespace forms

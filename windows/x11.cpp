@@ -1,10 +1,16 @@
 #include "windows/x11.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QWidget>
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <limits>
+#include <thread>
 #include <utility>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "windows/toolkit.h"
@@ -13,31 +19,69 @@ namespace forms {
 
 namespace {
 
-struct Atoms {
-    xcb_atom_t skipTaskbar;
-    xcb_atom_t skipPager;
-    xcb_atom_t state;
-    xcb_atom_t motifHints;
+enum Atom {
+    SkipTaskbar,
+    SkipPager,
+    State,
+    MotifHints,
+    WindowType,
+    Supported,
+    RequestFrameExtents,
+    FrameExtents,
+    AtomCount
 };
 
 // Asked for once, all in one round trip: the program has one connection.
-const Atoms &atoms(xcb_connection_t *connection)
+const xcb_atom_t *atoms(xcb_connection_t *connection)
 {
-    static const Atoms result = [connection] {
-        const char *const names[] = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-                                     "_NET_WM_STATE", "_MOTIF_WM_HINTS"};
-        xcb_intern_atom_cookie_t cookies[4];
-        for (int i = 0; i < 4; ++i)
+    static const std::array<xcb_atom_t, AtomCount> result = [connection] {
+        const char *const names[AtomCount] = {"_NET_WM_STATE_SKIP_TASKBAR",
+                                              "_NET_WM_STATE_SKIP_PAGER",
+                                              "_NET_WM_STATE",
+                                              "_MOTIF_WM_HINTS",
+                                              "_NET_WM_WINDOW_TYPE",
+                                              "_NET_SUPPORTED",
+                                              "_NET_REQUEST_FRAME_EXTENTS",
+                                              "_NET_FRAME_EXTENTS"};
+        xcb_intern_atom_cookie_t cookies[AtomCount];
+        for (int i = 0; i < AtomCount; ++i)
             cookies[i] = xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(names[i])), names[i]);
-        xcb_atom_t found[4];
-        for (int i = 0; i < 4; ++i) {
+        std::array<xcb_atom_t, AtomCount> found{};
+        for (int i = 0; i < AtomCount; ++i) {
             xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
             found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             free(reply);
         }
-        return Atoms{found[0], found[1], found[2], found[3]};
+        return found;
     }();
-    return result;
+    return result.data();
+}
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// A property of 32-bit values, or none when the window does not have it.
+std::vector<std::uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window,
+                                     xcb_atom_t property, xcb_atom_t type)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, property, type, 0, 4096);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::vector<std::uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return values;
 }
 
 // The Motif window manager hints, as window managers still read them.
@@ -105,22 +149,27 @@ QByteArray xsettingsProperty()
 
 void setFixedWindowHints(QWidget &window, bool titleBar)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t *atom = atoms(connection);
 
-    const Atoms &atom = atoms(connection);
-    const xcb_atom_t states[] = {atom.skipTaskbar, atom.skipPager};
+    const xcb_atom_t states[] = {atom[SkipTaskbar], atom[SkipPager]};
     const xcb_void_cookie_t stateSet = xcb_change_property_checked(
-        connection, XCB_PROP_MODE_REPLACE, id, atom.state, XCB_ATOM_ATOM, 32, 2, states);
+        connection, XCB_PROP_MODE_REPLACE, id, atom[State], XCB_ATOM_ATOM, 32, 2, states);
 
     // Qt offers every function when no button is asked for; none is meant.
     const MotifWmHints hints{mwmHintsFunctions | mwmHintsDecorations, 0,
                              titleBar ? mwmDecorBorder | mwmDecorTitle : 0u, 0, 0};
     const xcb_void_cookie_t hintsSet = xcb_change_property_checked(
-        connection, XCB_PROP_MODE_REPLACE, id, atom.motifHints, atom.motifHints, 32, 5, &hints);
+        connection, XCB_PROP_MODE_REPLACE, id, atom[MotifHints], atom[MotifHints], 32, 5, &hints);
+
+    // KWin reads the Motif functions only of a window without a window
+    // type, the mark of a client that knows the newer hints; with it, KWin
+    // offers move on any window. Without a type every other manager takes
+    // the window as the normal window Qt names it.
+    xcb_delete_property(connection, id, atom[WindowType]);
 
     // The later request is checked first, so that one round trip answers
     // both. A window the manager was not told about shows a taskbar entry
@@ -134,6 +183,70 @@ void setFixedWindowHints(QWidget &window, bool titleBar)
                       int(error->error_code));
         free(error);
     }
+}
+
+std::optional<QMargins> frameExtents(QWidget &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return QMargins();
+    const std::vector<std::uint32_t> extents =
+        cardinals(connection, xcb_window_t(window.winId()), atoms(connection)[FrameExtents],
+                  XCB_ATOM_CARDINAL);
+    if (extents.size() != 4)
+        return std::nullopt;
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+std::optional<QMargins> frameExtentsBeforeMap(QWidget &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return QMargins();
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t *atom = atoms(connection);
+    const xcb_window_t root = rootWindow(connection);
+
+    // A manager that supports the request lists it on the root window.
+    const std::vector<std::uint32_t> supported =
+        cardinals(connection, root, atom[Supported], XCB_ATOM_ATOM);
+    if (std::find(supported.begin(), supported.end(), atom[RequestFrameExtents]) == supported.end())
+        return std::nullopt;
+
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = atom[RequestFrameExtents];
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(connection);
+
+    // The manager answers by setting the property, usually within a few
+    // milliseconds; the bound only matters for one that never does.
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(1000);
+    do {
+        if (const std::optional<QMargins> extents = frameExtents(window))
+            return extents;
+        std::this_thread::sleep_for(milliseconds(1));
+    } while (steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+bool pointerButtonHeld()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return false;
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
+        connection, xcb_query_pointer(connection, rootWindow(connection)), nullptr);
+    constexpr std::uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                      XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+    const bool held = reply && (reply->mask & buttons);
+    free(reply);
+    return held;
 }
 
 } // namespace forms

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
+#include <optional>
 
 class QWidget;
 
@@ -11,7 +13,20 @@ namespace forms {
 // function (so no such buttons on a title bar). Qt has no flags for either;
 // on X11 both are window properties set before the window is mapped, which
 // Qt keeps when it maps it. Does nothing on other platforms.
+// docs/window-managers.md tells what each manager makes of them.
 void setFixedWindowHints(QWidget &window, bool titleBar);
+
+// The frame the window manager will put around the window, asked of it
+// before the window is mapped, so that the window can be placed with its
+// frame from the first frame on. None when the manager does not answer
+// (KWin does not); no frame off X11, where no client places its windows.
+std::optional<QMargins> frameExtentsBeforeMap(QWidget &window);
+// The frame the window manager has put around the window, once it has.
+std::optional<QMargins> frameExtents(QWidget &window);
+
+// Whether a pointer button is held down, whichever client has the pointer:
+// while one is, a window manager may be moving a window by it.
+bool pointerButtonHeld();
 
 // The _XSETTINGS_SETTINGS property of the XSETTINGS manager of screen 0,
 // the desktop's settings for X clients as its bytes; empty when there is no
