@@ -7,7 +7,7 @@
 # Usage: e2e/desktop.sh [--wm openbox|mutter|kwin|xfwm4] <command> [arguments...]
 # The window manager is that of a common desktop: openbox (the default),
 # mutter (GNOME), kwin (KDE Plasma) or xfwm4 (Xfce); the command sees its
-# name in VANTREL_WM. The command's exit status is this script's exit
+# name in VANTREL_WM, and the desktop's log in VANTREL_DESKTOP_LOG. The command's exit status is this script's exit
 # status; a command still running after VANTREL_DESKTOP_TIMEOUT seconds
 # (default 500) is stopped.
 set -euo pipefail
@@ -129,6 +129,8 @@ start_group "${wm_command[@]}"
 wait_until "the window manager" 60 \
     sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 export VANTREL_WM=$wm
+# What the desktop's programs say, for a case that looks for a manager's word.
+export VANTREL_DESKTOP_LOG=$session_dir/desktop.log
 
 start_group /usr/libexec/at-spi-bus-launcher --launch-immediately
 wait_until "the accessibility bus" 10 xprop -root AT_SPI_BUS

@@ -217,6 +217,46 @@ def viewable(xid):
     return "IsViewable" in run("xwininfo", "-id", str(xid), check_status=False)
 
 
+class StructureWatch:
+    """The window's map, unmap and configure events as the X server sends
+    them, read by xev: evidence that the window manager has dealt with a
+    request, where the window's state alone cannot tell it from one not yet
+    read."""
+
+    MARK = "_VANTREL_E2E_WATCHING"
+
+    def __init__(self, xid):
+        self.xid = xid
+        self.log = tempfile.NamedTemporaryFile(mode="w+", prefix="vantrel-xev-", suffix=".log")
+        self.process = subprocess.Popen(
+            ["stdbuf", "-oL", "xev", "-id", str(xid), "-event", "structure", "-event", "property"],
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.DEVNULL)
+        # Ready once it reports a property set after it started.
+        def ready():
+            run("xprop", "-id", str(xid), "-f", self.MARK, "8s", "-set", self.MARK, "1")
+            return True if self.MARK in self.text() else None, None
+        wait_for("xev to watch the window", ready)
+
+    def text(self):
+        self.log.flush()
+        with open(self.log.name) as log:
+            return log.read()
+
+    def seen(self, pattern):
+        return re.search(pattern, self.text()) is not None
+
+    def configured_places(self):
+        """Where the window was reported to be: frame-relative in real
+        events, on the screen in the manager's synthetic ones."""
+        return [(int(x), int(y)) for x, y in re.findall(
+            r"ConfigureNotify event[^\n]*\n[^\n]*\((-?\d+),(-?\d+)\)", self.text())]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+        self.log.close()
+
+
 def focused_xid():
     return int(run("xdotool", "getwindowfocus", check_status=False).strip() or 0)
 

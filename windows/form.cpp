@@ -233,17 +233,16 @@ void Form::centreOnScreen(const QMargins &frame)
     // Placed by its client area, which the window manager keeps where it is
     // asked for (static gravity) and frames around it.
     m_place = frameOrigin + QPoint(frame.left(), frame.top());
-    setGeometry(QRect(*m_place, size()));
+    if (isVisible())
+        putBack();
+    else
+        setGeometry(QRect(*m_place, size()));
 }
 
 void Form::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (!m_place || !isVisible())
-        return;
-    if (geometry().topLeft() == *m_place)
-        m_putBacks = 0;
-    else if (!m_keepInPlace.isActive())
+    if (m_place && isVisible() && !m_keepInPlace.isActive())
         m_keepInPlace.start(putBackDelayMs);
 }
 
@@ -262,18 +261,30 @@ void Form::keepInPlace()
         }
         return;
     }
-    if (geometry().topLeft() == *m_place)
+    if (clientOrigin(*this).value_or(geometry().topLeft()) == *m_place) {
+        m_putBacks = 0;
         return;
+    }
     // While the manager moves the window by the pointer it would ignore a
     // put-back, or fight it; the window goes back when the button is let go.
     if (pointerButtonHeld()) {
         m_keepInPlace.start(putBackDelayMs);
         return;
     }
-    // A manager that refuses to put it back has the last word.
+    putBack();
+}
+
+void Form::putBack()
+{
+    // A manager that keeps refusing to put it back has the last word.
     if (++m_putBacks > maxPutBacks)
         return;
-    setGeometry(QRect(*m_place, size()));
+    // Asked of the X server straight: Qt takes its own earlier request as
+    // done, and a manager may have dropped it while busy with another move.
+    if (!moveClient(*this, *m_place))
+        setGeometry(QRect(*m_place, size()));
+    // And seen through: the manager's answer is checked again.
+    m_keepInPlace.start(putBackDelayMs);
 }
 
 void Form::changeEvent(QEvent *event)

@@ -75,6 +75,7 @@ private:
     // The windows stay where they were shown and as they were shown,
     // whatever a window manager or another client does to them.
     void keepInPlace();
+    void putBack();
     void keepShown();
 
     Program &m_program;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPoint>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -233,6 +234,34 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget &window)
         std::this_thread::sleep_for(milliseconds(1));
     } while (steady_clock::now() < deadline);
     return std::nullopt;
+}
+
+std::optional<QPoint> clientOrigin(QWidget &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return std::nullopt;
+    const auto id = xcb_window_t(window.winId());
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, rootWindow(connection), 0, 0),
+        nullptr);
+    std::optional<QPoint> origin;
+    if (reply)
+        origin = QPoint(reply->dst_x, reply->dst_y);
+    free(reply);
+    return origin;
+}
+
+bool moveClient(QWidget &window, QPoint origin)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return false;
+    const std::uint32_t values[] = {std::uint32_t(origin.x()), std::uint32_t(origin.y())};
+    xcb_configure_window(connection, xcb_window_t(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+    return true;
 }
 
 bool pointerButtonHeld()

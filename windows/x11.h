@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMargins>
+#include <QPoint>
 #include <optional>
 
 class QWidget;
@@ -23,6 +24,14 @@ void setFixedWindowHints(QWidget &window, bool titleBar);
 std::optional<QMargins> frameExtentsBeforeMap(QWidget &window);
 // The frame the window manager has put around the window, once it has.
 std::optional<QMargins> frameExtents(QWidget &window);
+
+// Where the window's client area is on the screen, as the X server has it
+// (Qt learns of a move only when the window manager reports it, and takes
+// its own requests as done). None off X11.
+std::optional<QPoint> clientOrigin(QWidget &window);
+// Asks for the window's client area at origin, as any client may; false
+// off X11.
+bool moveClient(QWidget &window, QPoint origin);
 
 // Whether a pointer button is held down, whichever client has the pointer:
 // while one is, a window manager may be moving a window by it.

@@ -1,0 +1,156 @@
+"""What the window manager does with the program's windows: a title bar
+with the caption on the result window alone, no move, resize or maximise
+offered, and every window centred with its frame, put back when moved and
+shown again when minimised."""
+
+import os
+import unittest
+
+from driver import (RESULT_CAPTION, ProgramCase, StructureWatch, allowed_actions, centred, check, focused_xid,
+                    frame_extents, off_centre, press, run, viewable, wait_for, x_property)
+
+# What each manager still offers on the windows, which no hint the program
+# may set withdraws (docs/window-managers.md tells why); anything beyond it
+# is a fault. Move, resize and maximise are offered by none.
+STILL_OFFERED = {
+    "openbox": {"MINIMIZE", "CLOSE", "FULLSCREEN", "SHADE", "CHANGE_DESKTOP", "ABOVE", "BELOW",
+                "_OB_WM_ACTION_UNDECORATE"},
+    "mutter": {"SHADE", "CHANGE_DESKTOP", "ABOVE", "BELOW"},
+    "kwin": {"MINIMIZE", "SHADE", "CHANGE_DESKTOP"},
+    "xfwm4": {"CLOSE", "FULLSCREEN", "SHADE", "CHANGE_DESKTOP", "ABOVE", "BELOW", "STICK"},
+}
+NEVER_OFFERED = {"MOVE", "RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
+# A manager that refuses a minimise says so in its log; the others make
+# the window iconic, unmapping it, and the program shows it again.
+REFUSE_MINIMISE = {"mutter": "Not having it!"}
+NAME = "Ada Lovelace"
+
+
+class WindowManagerTests(ProgramCase):
+    def each_window(self):
+        """Brings the program to each of its five windows in turn and
+        yields each, with the way on to the next taken after."""
+        s = self.s
+        main = s.fresh_main()
+        yield main
+        s.click_button(main, "About")
+        about = s.only_window("about")
+        yield about
+        s.wait_focus(about)
+        press("Escape")
+        s.fresh_main()
+        press("Return")
+        notice = s.only_window("notice")
+        yield notice
+        s.click_button(notice, "Okay")
+        main = s.fresh_main()
+        s.type_name(main, NAME, NAME)
+        press("Return")
+        yield s.only_window("interpreting")
+        result = s.only_window("result")
+        s.check_result(result, NAME)
+        yield result
+
+    def test_title_bar_and_caption(self):
+        for window in self.each_window():
+            left, right, top, bottom = frame_extents(window.xid) or (0, 0, 0, 0)
+            if window.kind == "result":
+                check(top > max(left, right, bottom),
+                      "the result window has no title bar: frame {}".format((left, right, top, bottom)))
+                caption = '"{}"'.format(RESULT_CAPTION.format(NAME))
+                check(x_property(window.xid, "_NET_WM_NAME") == caption,
+                      "the title bar reads {}".format(x_property(window.xid, "_NET_WM_NAME")))
+            else:
+                check((left, right, top, bottom) == (0, 0, 0, 0),
+                      "the {} window has a frame {}".format(window.kind, (left, right, top, bottom)))
+
+    def test_allowed_actions(self):
+        manager = os.environ.get("VANTREL_WM", "openbox")
+        for window in self.each_window():
+            with self.subTest(window=window.kind):
+                actions = wait_for("the manager's allowed actions on the {} window".format(window.kind),
+                                   lambda: (allowed_actions(window.xid) or None, None), 5)
+                check(not actions & NEVER_OFFERED, "{} offers {} on the {} window".format(
+                    manager, sorted(actions & NEVER_OFFERED), window.kind))
+                extra = actions - STILL_OFFERED[manager]
+                check(not extra, "{} offers {} on the {} window".format(
+                    manager, sorted(extra), window.kind))
+
+    def test_centred_with_frame(self):
+        # Each window is checked as it comes up; here also after a while.
+        for window in self.each_window():
+            check(centred(window.xid), "the {} window is off centre by {}".format(
+                window.kind, off_centre(window.xid)))
+
+    def comes_back(self, window, why):
+        wait_for("the {} window shown again after {}".format(window.kind, why),
+                 lambda: (True if viewable(window.xid) and "HIDDEN" not in (
+                     x_property(window.xid, "_NET_WM_STATE") or "") and centred(window.xid)
+                          else None,
+                          "viewable {}, state {}, off centre by {}".format(
+                              viewable(window.xid), x_property(window.xid, "_NET_WM_STATE"),
+                              off_centre(window.xid))))
+        self.s.only_window(window.kind)
+        self.s.wait_focus(window)
+
+    def to_main_and_result(self, step):
+        """Does step to the main and the result window, then checks each
+        still works: the main window takes a name, the result window's
+        Enter starts again."""
+        s = self.s
+        main = s.fresh_main()
+        step(main)
+        s.type_name(main, NAME, NAME)
+        press("Return")
+        result = s.result_for(NAME)
+        step(result)
+        press("Return")
+        s.fresh_main()
+
+    def watched(self, window, action, evidence):
+        """Does action to the window and waits for the evidence that the
+        manager has dealt with it, before the window is looked at."""
+        watch = StructureWatch(window.xid)
+        try:
+            action()
+            wait_for("the manager's answer to {} the {} window".format(
+                action.__doc__, window.kind), lambda: (True if evidence(watch) else None, None))
+        finally:
+            watch.stop()
+
+    def test_minimise_comes_back(self):
+        manager = os.environ.get("VANTREL_WM", "openbox")
+
+        def minimise(window):
+            def action():
+                "minimising"
+                run("xdotool", "windowminimize", str(window.xid))
+
+            def evidence(watch):
+                if manager in REFUSE_MINIMISE:
+                    return REFUSE_MINIMISE[manager] in desktop_log()
+                return watch.seen(r"UnmapNotify")
+            self.watched(window, action, evidence)
+            self.comes_back(window, "a minimise")
+        self.to_main_and_result(minimise)
+
+    def test_move_is_put_back(self):
+        def move(window):
+            def action():
+                "moving"
+                run("xdotool", "windowmove", str(window.xid), "40", "40")
+            # Near where it was asked to go: a manager may keep the title
+            # bar on the screen.
+            self.watched(window, action, lambda watch: any(
+                abs(x - 40) < 10 and abs(y - 40) < 10 for x, y in watch.configured_places()))
+            self.comes_back(window, "a move")
+        self.to_main_and_result(move)
+
+
+def desktop_log():
+    with open(os.environ["VANTREL_DESKTOP_LOG"], errors="replace") as log:
+        return log.read()
+
+
+if __name__ == "__main__":
+    unittest.main()
