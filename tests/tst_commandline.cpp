@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QtTest>
 #include <cerrno>
+#include <optional>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,8 +110,9 @@ QMap<QString, QString> textFields(const QByteArray &out)
 }
 
 // Runs the program on a pseudo-terminal of the given width and returns
-// what it printed there.
-QByteArray runOnTerminal(const QStringList &arguments, int columns)
+// what it printed there; nothing when the machine offers no
+// pseudo-terminal (a container without /dev/pts).
+std::optional<QByteArray> runOnTerminal(const QStringList &arguments, int columns)
 {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
@@ -126,7 +128,7 @@ QByteArray runOnTerminal(const QStringList &arguments, int columns)
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
     if (child < 0)
-        qFatal("forkpty failed");
+        return std::nullopt;
     if (child == 0) {
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             unsetenv(name);
@@ -603,8 +605,10 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
 {
     QFETCH(int, columns);
     const QString name = QStringLiteral("Jane Doe Smith Jones Brown");
-    const QStringList lines =
-        QString::fromUtf8(runOnTerminal({"--explain", name}, columns)).split(QLatin1Char('\n'));
+    const std::optional<QByteArray> out = runOnTerminal({"--explain", name}, columns);
+    if (!out)
+        QSKIP("no pseudo-terminal on this machine");
+    const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), name);
     int number = 0;
     for (const QString &line : lines) {
