@@ -545,7 +545,7 @@ class Session:
                           "box {!r}".format(main.entry_text())), timeout)
 
     def result_for(self, name, timeout=TIMEOUT):
-        """Waits for the interpreting window and then the result of name."""
+        """Waits for the pause and then the result of name."""
         self.only_window("interpreting")
         result = self.only_window("result", timeout)
         self.check_result(result, name)

@@ -1,4 +1,4 @@
-"""The invalid-name notice: for a forbidden key, an empty name and a name
+"""The notice: for a forbidden key, an empty name and a name
 of spaces alone, and the way back to a fresh main window."""
 
 import time

@@ -42,13 +42,11 @@ void TestKeySweep::everyKeyCodeInEveryWindow_data()
     QTest::addColumn<Window>("window");
     QTest::addColumn<QString>("typed");
 
-    QTest::newRow("Form1 with an empty box") << Window::Main << QString();
-    QTest::newRow("Form1 with a name typed") << Window::Main << QStringLiteral("Ann");
-    QTest::newRow("Form1 with a full log") << Window::Main << QString(250, QLatin1Char('p'));
-    QTest::newRow("frminterpreting") << Window::Pause << QString();
-    QTest::newRow("Form2") << Window::Result << QString();
-    QTest::newRow("frmillegal") << Window::Notice << QString();
-    QTest::newRow("frmAbout") << Window::About << QString();
+    QTest::newRow("main window with an empty box") << Window::Main << QString();
+    QTest::newRow("main window with a name typed") << Window::Main << QStringLiteral("Ann");
+    QTest::newRow("main window with a full log") << Window::Main << QString(250, QLatin1Char('p'));
+    for (Window window : {Window::Pause, Window::Result, Window::Notice, Window::About})
+        QTest::newRow(nameOf(window)) << window << QString();
 }
 
 void TestKeySweep::everyKeyCodeInEveryWindow()

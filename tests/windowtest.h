@@ -336,7 +336,7 @@ inline bool logIsReset(const engine::Module1 &state)
                                             [](char slot) { return slot == ' '; });
 }
 
-// The road back from any window to a fresh main window: Form1 alone is
+// The road back from any window to a fresh main window: it alone is
 // loaded, shown with an empty box and a reset log; the window left is
 // destroyed once back in the event loop, and the program goes on.
 template <class F>

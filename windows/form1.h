@@ -23,16 +23,16 @@ public:
     void Timer3_Timer();
 
     // Back to front, as they are stacked.
-    forms::Shape Shape1;
-    forms::Label Label1;
-    forms::Label Label2;
-    forms::ButtonLabel lblOkay;
-    forms::ButtonLabel Label3;
-    forms::ButtonLabel Label4;
-    forms::TextBox Text1;
-    QTimer Timer1;
-    QTimer Timer2;
-    QTimer Timer3;
+    forms::Shape Shape1;        // the background shape
+    forms::Label Label1;        // the title
+    forms::Label Label2;        // the prompt
+    forms::ButtonLabel lblOkay; // Okay
+    forms::ButtonLabel Label3;  // About
+    forms::ButtonLabel Label4;  // Exit
+    forms::TextBox Text1;       // the name box
+    QTimer Timer1;              // the title's colour
+    QTimer Timer2;              // the background shape
+    QTimer Timer3;              // Okay's colour
 
 protected:
     QWidget *focusTarget() override { return &Text1; }

@@ -17,11 +17,11 @@ public:
     void Label4_Click();
     void Timer1_Timer();
 
-    forms::Label Label2;
-    forms::Label Label1;
-    forms::ButtonLabel Label3;
-    forms::ButtonLabel Label4;
-    QTimer Timer1;
+    forms::Label Label2;       // the number
+    forms::Label Label1;       // the description
+    forms::ButtonLabel Label3; // Again
+    forms::ButtonLabel Label4; // Exit
+    QTimer Timer1;             // Again's colour
 
 private:
     void again();

@@ -29,10 +29,10 @@ public:
     void lblWebLink_Click();
 
     // Back to front, as they are stacked.
-    forms::Label lblAbout;
-    forms::Label Label1;
-    forms::Image Image1;
-    forms::LinkLabel lblWebLink;
+    forms::Label lblAbout;       // the text about the program
+    forms::Label Label1;         // "Press any key to Continue..."
+    forms::Image Image1;         // the program icon
+    forms::LinkLabel lblWebLink; // the web page's link
 
 private:
     void closeAbout();

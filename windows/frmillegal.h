@@ -15,7 +15,7 @@ public:
     void Label2_Click();
     void Timer1_Timer();
 
-    forms::Label Label1;
-    forms::ButtonLabel Label2;
-    QTimer Timer1;
+    forms::Label Label1;       // the message
+    forms::ButtonLabel Label2; // Okay
+    QTimer Timer1;             // Okay's colour
 };

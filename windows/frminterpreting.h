@@ -15,8 +15,8 @@ public:
     void Timer2_Timer();
     void Timer3_Timer();
 
-    std::int16_t tickCount = 0;
-    forms::Label Label1;
-    QTimer Timer2;
-    QTimer Timer3;
+    std::int16_t tickCount = 0; // ticks of Timer2 so far
+    forms::Label Label1;        // "Interpreting......."
+    QTimer Timer2;              // the pause's seven ticks
+    QTimer Timer3;              // the label's colour
 };
