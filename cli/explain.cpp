@@ -35,6 +35,7 @@ public:
     {
         line.clear();
         bool any = false;
+        bool cut = false;
         for (;;) {
             if (m_pos == m_end && !refill())
                 break;
@@ -43,15 +44,17 @@ public:
             const auto *newline =
                 static_cast<const char *>(std::memchr(start, '\n', m_end - m_pos));
             const std::size_t length = newline ? std::size_t(newline - start) : m_end - m_pos;
-            const qsizetype room = longestLineBytes + 1 - line.size();
-            line.append(start, qsizetype(std::min<std::size_t>(length, std::size_t(room))));
+            const auto room = std::size_t(longestLineBytes + 1 - line.size());
+            cut = cut || length > room;
+            line.append(start, qsizetype(std::min(length, room)));
             m_pos += length;
             if (newline) {
                 ++m_pos;
                 break;
             }
         }
-        if (line.endsWith('\r'))
+        // The CR of a CR LF line end; a cut line ends in whatever was there.
+        if (!cut && line.endsWith('\r'))
             line.chop(1);
         return any;
     }

@@ -548,6 +548,9 @@ void TestCommandLine::standardInput_data()
         << QByteArray().fill('\xc3', 0) + QByteArray("\xc3\xa9").repeated(cli::longestName + 1) +
                "\n"
         << 1 << QStringList{} << QByteArray("vantrel: line 1: longer than 32767 characters\n");
+    QTest::newRow("a CR where reading stops keeping a long line is not a line end")
+        << QByteArray("\xe2\x82\xac").repeated(cli::longestName) + "\rx\n"
+        << 1 << QStringList{} << QByteArray("vantrel: line 1: longer than 32767 characters\n");
     QTest::newRow("a line of eight megabytes")
         << QByteArray(8 << 20, 'A') + "\nJane\n"
         << 1 << QStringList{"Jane"}
