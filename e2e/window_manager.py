@@ -6,8 +6,9 @@ shown again when minimised."""
 import os
 import unittest
 
-from driver import (RESULT_CAPTION, ProgramCase, StructureWatch, allowed_actions, centred, check, focused_xid,
-                    frame_extents, off_centre, press, run, viewable, wait_for, x_property)
+from driver import (RESULT_CAPTION, ProgramCase, StructureWatch, allowed_actions, centred, check,
+                    client_message, frame_extents, off_centre, press, run, viewable, wait_for,
+                    x_geometry, x_property)
 
 # What each manager still offers on the windows, which no hint the program
 # may set withdraws (docs/window-managers.md tells why); anything beyond it
@@ -83,13 +84,16 @@ class WindowManagerTests(ProgramCase):
                 window.kind, off_centre(window.xid)))
 
     def comes_back(self, window, why):
-        wait_for("the {} window shown again after {}".format(window.kind, why),
-                 lambda: (True if viewable(window.xid) and "HIDDEN" not in (
-                     x_property(window.xid, "_NET_WM_STATE") or "") and centred(window.xid)
-                          else None,
-                          "viewable {}, state {}, off centre by {}".format(
-                              viewable(window.xid), x_property(window.xid, "_NET_WM_STATE"),
-                              off_centre(window.xid))))
+        size = window.extents[2:]
+
+        def back():
+            state = x_property(window.xid, "_NET_WM_STATE") or ""
+            now = x_geometry(window.xid)[2:]
+            return (True if viewable(window.xid) and "HIDDEN" not in state and now == size
+                    and centred(window.xid) else None,
+                    "viewable {}, state {}, size {}, off centre by {}".format(
+                        viewable(window.xid), state, now, off_centre(window.xid)))
+        wait_for("the {} window shown again as it was after {}".format(window.kind, why), back)
         self.s.only_window(window.kind)
         self.s.wait_focus(window)
 
@@ -145,6 +149,23 @@ class WindowManagerTests(ProgramCase):
                 abs(x - 40) < 10 and abs(y - 40) < 10 for x, y in watch.configured_places()))
             self.comes_back(window, "a move")
         self.to_main_and_result(move)
+
+
+    def test_full_screen_comes_back(self):
+        def full_screen(window):
+            # Kept above with it, which every manager grants: once the
+            # window is above, the manager has dealt with the request.
+            client_message(window.xid, "_NET_WM_STATE", 1, "_NET_WM_STATE_FULLSCREEN",
+                           "_NET_WM_STATE_ABOVE", 1)
+            wait_for("the manager's answer to full screen for the {} window".format(window.kind),
+                     lambda: (True if "ABOVE" in (x_property(window.xid, "_NET_WM_STATE") or "")
+                              else None, x_property(window.xid, "_NET_WM_STATE")))
+            wait_for("the {} window out of full screen".format(window.kind),
+                     lambda: (True if "FULLSCREEN" not in (
+                         x_property(window.xid, "_NET_WM_STATE") or "") else None,
+                              x_property(window.xid, "_NET_WM_STATE")))
+            self.comes_back(window, "full screen")
+        self.to_main_and_result(full_screen)
 
 
 def desktop_log():
