@@ -211,9 +211,9 @@ void TestForm1::windowDesignOnEveryLoad()
     QCOMPARE(form.Shape1.shape(), 0);
     QCOMPARE(form.Shape1.backColor(), navy);
 
-    // Buttons show their access key underlined, and it leads to the box.
+    // Buttons show their access key underlined.
     for (const forms::ButtonLabel *button : {&form.lblOkay, &form.Label3, &form.Label4})
-        QCOMPARE(button->buddy(), &form.Text1);
+        QVERIFY(button->hasAccessKey());
 
     QVERIFY(form.Text1.text().isEmpty());
     QCOMPARE(form.focusWidget(), &form.Text1);

@@ -1,5 +1,7 @@
 #include "windows/controls.h"
 
+#include "windows/form.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -59,6 +62,9 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
         return new AccessibleButtonLabel(static_cast<QWidget *>(object), QAccessible::Button);
     if (className == QLatin1String("forms::LinkLabel"))
         return new AccessibleButtonLabel(static_cast<QWidget *>(object), QAccessible::Link);
+    if (className == QLatin1String("forms::Form"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object),
+                                     static_cast<Form *>(object)->accessibleRole());
     return nullptr;
 }
 
@@ -135,8 +141,32 @@ Label::Label(QWidget *parent) : QLabel(parent)
 void Label::setCaption(const QString &caption)
 {
     m_caption = caption;
-    setText(caption);
-    setAccessibleName(withoutAccessKey(caption));
+    updateAccessKey();
+}
+
+void Label::setAccessKeyTarget(QWidget *target)
+{
+    m_accessKeyTarget = target;
+    if (!m_accessKey) {
+        m_accessKey = new QShortcut(this);
+        connect(m_accessKey, &QShortcut::activated, this, [this] {
+            if (m_accessKeyTarget)
+                m_accessKeyTarget->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
+    updateAccessKey();
+}
+
+void Label::updateAccessKey()
+{
+    // QLabel shows an access key only for a buddy; without one its text
+    // leaves the marks out, so that its sizes are those of what is shown,
+    // and drawCaption() draws the underline.
+    const QString shown = withoutAccessKey(m_caption);
+    setText(m_accessKey ? shown : m_caption);
+    setAccessibleName(shown);
+    if (m_accessKey)
+        m_accessKey->setKey(QKeySequence::mnemonic(m_caption));
 }
 
 void Label::setForeColor(OleColor color)
@@ -157,18 +187,20 @@ void Label::setBackColor(OleColor color)
 
 void Label::setOpaque(bool opaque) { setAutoFillBackground(opaque); }
 
-bool Label::accessKeyShown() const { return buddy() && text().contains(QLatin1Char('&')); }
+bool Label::accessKeyShown() const { return m_accessKey && m_caption.contains(QLatin1Char('&')); }
+
+QString Label::drawnText() const { return accessKeyShown() ? m_caption : text(); }
 
 QStringList Label::lines() const { return linesFor(width()); }
 
 QStringList Label::linesFor(int width) const
 {
     if (!wordWrap())
-        return text().split(QLatin1Char('\n'));
+        return drawnText().split(QLatin1Char('\n'));
     // An access key's "&" is not drawn, so it takes no room on its line.
     const QFontMetricsF metrics(font());
     const bool accessKey = accessKeyShown();
-    return breakAtSpaces(text(), width, [&metrics, accessKey](const QString &line) {
+    return breakAtSpaces(drawnText(), width, [&metrics, accessKey](const QString &line) {
         return metrics.horizontalAdvance(accessKey ? withoutAccessKey(line) : line);
     });
 }
@@ -187,7 +219,7 @@ int Label::heightForWidth(int width) const
 void Label::drawCaption(QPainter &painter) const
 {
     // The label's own way with plain text, with the lines broken here:
-    // the access key underlined once a buddy makes it one.
+    // the access key underlined when it has a live one.
     QStyleOption option;
     option.initFrom(this);
     const Qt::LayoutDirection direction =
@@ -216,16 +248,8 @@ bool Label::TextLook::operator==(const TextLook &other) const
 
 Label::TextLook Label::currentLook() const
 {
-    return {text(),
-            font(),
-            size(),
-            devicePixelRatioF(),
-            alignment(),
-            wordWrap(),
-            buddy() != nullptr,
-            isEnabled(),
-            layoutDirection(),
-            style()};
+    return {drawnText(), font(),           size(),      devicePixelRatioF(), alignment(),
+            wordWrap(),  accessKeyShown(), isEnabled(), layoutDirection(),   style()};
 }
 
 const QImage &Label::renderedText()

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 
 class QKeyEvent;
 class QPainter;
+class QShortcut;
 
 namespace forms {
 
@@ -47,6 +49,11 @@ public:
     void setBackColor(OleColor color);
     OleColor backColor() const { return m_backColor; }
     void setOpaque(bool opaque);
+    // Makes the caption's access key live: shown underlined, and with Alt it
+    // moves the focus to target; it never runs the label's action. Unlike a
+    // buddy, target is not told that this label names it.
+    void setAccessKeyTarget(QWidget *target);
+    bool hasAccessKey() const { return m_accessKey != nullptr; }
     // The caption's text as it is drawn, line by line.
     QStringList lines() const;
 
@@ -86,11 +93,16 @@ private:
     TextLook currentLook() const;
     const QImage &renderedText();
     bool accessKeyShown() const;
+    // The caption with its access key mark when the key is live.
+    QString drawnText() const;
     void drawCaption(QPainter &painter) const;
+    void updateAccessKey();
 
     QString m_caption;
     TextLook m_renderedLook;
     QList<RenderedText> m_renderedTexts;
+    QShortcut *m_accessKey = nullptr;
+    QPointer<QWidget> m_accessKeyTarget;
     OleColor m_foreColor = 0;
     OleColor m_backColor = 0;
     bool m_pressed = false;
@@ -113,7 +125,9 @@ public:
     using ButtonLabel::ButtonLabel;
 };
 
-// Makes ButtonLabel known to assistive technology as a button.
+// Tells assistive technology what the program's own widgets are: a
+// ButtonLabel a button with a press action, a LinkLabel a link, a Form the
+// window, dialog or alert its design names.
 void registerAccessibility();
 
 // The single-line entry box. Its KeyPress runs before the box takes the

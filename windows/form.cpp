@@ -101,11 +101,11 @@ private:
 
 } // namespace
 
-Form::Form(Program &program, const FormDesign &design)
+Form::Form(Program &program, const FormDesign &design, const AccessibleDesign &accessible)
     : QWidget(nullptr, design.titleBar && program.titleBars() == TitleBars::WindowManager
                            ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            : Qt::Window | Qt::FramelessWindowHint),
-      m_program(program), m_backColor(design.backColor)
+      m_program(program), m_backColor(design.backColor), m_accessibleRole(accessible.role)
 {
     // The program itself decides when to end: when no window is loaded.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -130,6 +130,10 @@ Form::Form(Program &program, const FormDesign &design)
 
     if (design.icon)
         setWindowIcon(program.icon());
+    if (accessible.name)
+        setAccessibleName(QString::fromUtf8(accessible.name));
+    if (accessible.keysHint)
+        m_client->setAccessibleDescription(QString::fromUtf8(accessible.keysHint));
 
     m_keepInPlace.setSingleShot(true);
     QObject::connect(&m_keepInPlace, &QTimer::timeout, this, [this] { keepInPlace(); });

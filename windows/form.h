@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QTimer>
 #include <QWidget>
@@ -23,17 +24,31 @@ struct FormDesign {
     bool icon = false;
 };
 
+// What a screen reader is told of a window. A dialog or an alert is read
+// out as it appears; a plain window only by its name.
+struct AccessibleDesign {
+    QAccessible::Role role = QAccessible::Window;
+    // The window's name when the caption gives none.
+    const char *name = nullptr;
+    // Said by the window's own area when it holds the focus: what the keys
+    // do there.
+    const char *keysHint = nullptr;
+};
+
 // One window of the program. The controls live on client(); a window
 // without a title bar draws the toolkit's fixed single border around it.
 // Handlers reach the program through program(), and run only while the
 // window is loaded and the program has not ended.
 class Form : public QWidget {
+    Q_OBJECT
+
 public:
-    Form(Program &program, const FormDesign &design);
+    Form(Program &program, const FormDesign &design, const AccessibleDesign &accessible);
 
     QWidget *client() const { return m_client; }
     Program &program() const { return m_program; }
     OleColor backColor() const { return m_backColor; }
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
 
     // 0 default arrow, 3 I-beam, 99 the window's custom pointer.
     void setMousePointer(int pointer);
@@ -81,6 +96,7 @@ private:
     Program &m_program;
     QWidget *m_client;
     OleColor m_backColor;
+    QAccessible::Role m_accessibleRole;
     int m_mousePointer = 0;
     bool m_unloaded = false;
     QList<QTimer *> m_timers;

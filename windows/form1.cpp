@@ -16,11 +16,12 @@ constexpr OleColor cyan = 0x00FFFF00;
 constexpr OleColor teal = 0x00C0C000;
 
 constexpr FormDesign design{7815, 3420, navy, /*titleBar=*/false, /*icon=*/true};
+constexpr AccessibleDesign accessible{QAccessible::Window, "Vantrel Dedadaveve"};
 
 } // namespace
 
 Form1::Form1(Program &program)
-    : Form(program, design), Shape1(client()), Label1(client()), Label2(client()),
+    : Form(program, design, accessible), Shape1(client()), Label1(client()), Label2(client()),
       lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
 {
     setFont(forms::font("Garamond", 15.75, true));
@@ -60,10 +61,10 @@ Form1::Form1(Program &program)
     textPalette.setColor(QPalette::Highlight, toQColor(teal));
     textPalette.setColor(QPalette::HighlightedText, toQColor(navy));
     Text1.setPalette(textPalette);
-    Text1.setAccessibleName(Label2.caption());
+    Label2.setBuddy(&Text1); // the prompt is what a screen reader names the box by
 
     for (ButtonLabel *button : {&lblOkay, &Label3, &Label4}) {
-        button->setBuddy(&Text1); // an access key only moves the focus to the box
+        button->setAccessKeyTarget(&Text1);
         button->onMouseMove = handler([this] { Label_MouseMove(); });
     }
     lblOkay.onClick = handler([this] { lblOkay_Click(); });

@@ -12,6 +12,7 @@ constexpr OleColor cyan = 0x00FFFF00;
 constexpr OleColor white = 0x00FFFFFF;
 
 constexpr FormDesign design{8460, 6240, navy, /*titleBar=*/true, /*icon=*/true};
+constexpr AccessibleDesign accessible{QAccessible::Dialog, nullptr, "Press Enter for Again"};
 
 void opaque(Label &label, OleColor foreColor)
 {
@@ -23,7 +24,8 @@ void opaque(Label &label, OleColor foreColor)
 } // namespace
 
 Form2::Form2(Program &program)
-    : Form(program, design), Label2(client()), Label1(client()), Label3(client()), Label4(client())
+    : Form(program, design, accessible), Label2(client()), Label1(client()), Label3(client()),
+      Label4(client())
 {
     setWindowTitle(QStringLiteral("INTERPRETATION RESULT - "));
 
@@ -46,7 +48,7 @@ Form2::Form2(Program &program)
     Label4.setFont(forms::font("Garamond", 15.75, true));
 
     for (ButtonLabel *button : {&Label3, &Label4})
-        button->setBuddy(client());
+        button->setAccessKeyTarget(client());
     Label3.onClick = handler([this] { Label3_Click(); });
     Label4.onClick = handler([this] { Label4_Click(); });
 

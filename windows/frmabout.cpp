@@ -15,6 +15,7 @@ constexpr OleColor navy = 0x00400000;
 constexpr OleColor white = 0x00FFFFFF;
 
 constexpr FormDesign design{6060, 3630, navy, /*titleBar=*/false, /*icon=*/true};
+constexpr AccessibleDesign accessible{QAccessible::Dialog, "About", "Press any key to Continue..."};
 
 const char *const aboutLines[] = {
     "Vantrel Dedadaveve",
@@ -45,7 +46,7 @@ bool isWebAddress(const QUrl &url)
 }
 
 frmAbout::frmAbout(Program &program)
-    : Form(program, design), lblAbout(client()), Label1(client()), Image1(client()),
+    : Form(program, design, accessible), lblAbout(client()), Label1(client()), Image1(client()),
       lblWebLink(client())
 {
     lblWebLink.setGeometry(twipsRect(1080, 2640, 4335, 255));

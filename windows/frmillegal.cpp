@@ -11,10 +11,12 @@ constexpr OleColor navy = 0x00400000;
 constexpr OleColor cyan = 0x00FFFF00;
 
 constexpr FormDesign design{4680, 2295, navy, /*titleBar=*/false, /*icon=*/false};
+constexpr AccessibleDesign accessible{QAccessible::AlertMessage, nullptr, "Press Enter to go back"};
 
 } // namespace
 
-frmillegal::frmillegal(Program &program) : Form(program, design), Label1(client()), Label2(client())
+frmillegal::frmillegal(Program &program)
+    : Form(program, design, accessible), Label1(client()), Label2(client())
 {
     Label1.setGeometry(twipsRect(960, 480, 3135, 375));
     Label1.setCaption(QStringLiteral("Please Enter a Valid Name !"));
@@ -29,7 +31,7 @@ frmillegal::frmillegal(Program &program) : Form(program, design), Label1(client(
     Label2.setBackColor(navy);
     Label2.setOpaque(true);
     Label2.setFont(forms::font("Garamond", 15.75, true));
-    Label2.setBuddy(client());
+    Label2.setAccessKeyTarget(client());
     Label2.onClick = handler([this] { Label2_Click(); });
 
     addAnimation(Timer1, 100, [this] { Timer1_Timer(); });

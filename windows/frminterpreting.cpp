@@ -13,10 +13,13 @@ constexpr OleColor navy = 0x00400000;
 constexpr OleColor teal = 0x00C0C000;
 
 constexpr FormDesign design{4680, 2490, navy, /*titleBar=*/false, /*icon=*/true};
+// A screen reader skips a one-word label in a dialog, so the name says it.
+constexpr AccessibleDesign accessible{QAccessible::Dialog, "Interpreting"};
 
 } // namespace
 
-frminterpreting::frminterpreting(Program &program) : Form(program, design), Label1(client())
+frminterpreting::frminterpreting(Program &program)
+    : Form(program, design, accessible), Label1(client())
 {
     Label1.setGeometry(twipsRect(1440, 960, 2055, 375));
     Label1.setCaption(QStringLiteral("Interpreting......."));
