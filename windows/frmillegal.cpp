@@ -11,7 +11,8 @@ constexpr OleColor navy = 0x00400000;
 constexpr OleColor cyan = 0x00FFFF00;
 
 constexpr FormDesign design{4680, 2295, navy, /*titleBar=*/false, /*icon=*/false};
-constexpr AccessibleDesign accessible{QAccessible::AlertMessage, nullptr, "Press Enter to go back"};
+constexpr AccessibleDesign accessible{QAccessible::AlertMessage, "Please Enter a Valid Name !",
+                                      "Press Enter to go back"};
 
 } // namespace
 

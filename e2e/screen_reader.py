@@ -1,0 +1,141 @@
+"""What a blind user hears from Orca, the screen reader, in every window:
+each window as it appears, and there Orca's "where am I" (keypad Enter),
+which tells what the keys do, and its title command (Orca key with keypad
+Enter), which names the window; neither may run anything in the program."""
+
+import re
+import tempfile
+import unittest
+
+from driver import (ABOUT_TEXT, BUTTONS, NOTICE, OPENING_SENTENCES, PRESS_ANY_KEY, PROMPT,
+                    RESULT_CAPTION, ProgramCase, check, personality_number, pointer, press, run,
+                    type_text)
+from orca_session import ScreenReader
+
+PROGRAM_NAME = "Vantrel Dedadaveve"
+MAIN_WINDOW = [PROGRAM_NAME + " frame", PROMPT + " text"]
+WHERE_AM_I = ["KP_Enter"]
+# The Orca key of the desktop layout is Insert.
+TITLE_COMMAND = ["keydown", "Insert", "key", "KP_Enter", "keyup", "Insert"]
+
+
+class ScreenReaderTests(ProgramCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.work_dir = tempfile.TemporaryDirectory(prefix="vantrel-orca-")
+        cls.orca = ScreenReader(cls.work_dir.name)
+        try:
+            cls.orca.start()
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.orca.stop()
+        cls.work_dir.cleanup()
+        super().tearDownClass()
+
+    def setUp(self):
+        self.since = self.orca.mark()
+        super().setUp()
+
+    def hears(self, step, expected):
+        said = self.orca.wait_said(expected, self.since, step)
+        print("    {}: Orca says {!r}".format(step, said))
+        self.since = self.orca.mark()
+        return said
+
+    def step(self, name):
+        self.since = self.orca.mark()
+        return name
+
+    def where_am_i(self, kind, keys, title):
+        self.step(kind)
+        run("xdotool", "key", *WHERE_AM_I)
+        self.hears("where am I in the {} window".format(kind), [keys])
+        self.s.stays(kind)
+        run("xdotool", *TITLE_COMMAND)
+        self.hears("the title of the {} window".format(kind), [title])
+        self.s.stays(kind)
+
+    def test_name_to_result_and_back(self):
+        s = self.s
+        name = "Jane Doe"
+        digit = personality_number(name)
+        main = s.fresh_main()
+        self.hears("start", MAIN_WINDOW)
+        self.where_am_i("main", PROMPT + " text", PROGRAM_NAME)
+
+        self.step("the pause")
+        s.type_name(main, name, name)
+        press("Return")
+        result = s.result_for(name)
+        self.hears("the pause and the result", [
+            "Interpreting dialog",
+            re.compile(re.escape("{} dialog Your Personality is No. {} {}".format(
+                RESULT_CAPTION.format(name), digit, OPENING_SENTENCES[digit])) + ".*", re.S),
+            "Press Enter for Again"])
+        self.where_am_i("result", "Press Enter for Again", RESULT_CAPTION.format(name))
+
+        s.wait_focus(result)
+        press("Return")
+        s.fresh_main()
+        self.hears("Again", MAIN_WINDOW)
+
+    def test_notice(self):
+        s = self.s
+        main = s.fresh_main()
+        self.hears("start", MAIN_WINDOW)
+        s.type_name(main, "Jo", "Jo")
+        self.step("the notice")
+        type_text("3")
+        s.only_window("notice")
+        self.hears("the notice", ["alert " + NOTICE, "Press Enter to go back"])
+        self.where_am_i("notice", "Press Enter to go back", NOTICE)
+        press("Return")
+        s.fresh_main()
+        self.hears("back from the notice", MAIN_WINDOW)
+
+    def about(self, open_about):
+        s = self.s
+        main = s.fresh_main()
+        self.hears("start", MAIN_WINDOW)
+        self.step("About")
+        open_about(main)
+        s.only_window("about")
+        self.hears("About", ["About dialog " + ABOUT_TEXT + " " + PRESS_ANY_KEY, PRESS_ANY_KEY])
+        self.where_am_i("about", PRESS_ANY_KEY, "About")
+        press("k")
+        s.fresh_main()
+        self.hears("back from About", MAIN_WINDOW)
+
+    def test_about_by_click(self):
+        def click(main):
+            # A person's click lasts long enough for Orca to take the press
+            # while the main window is still up; xdotool's would not.
+            x, y = self.s.place_of(main, BUTTONS["main"]["About"])
+            if pointer() != (x, y):
+                run("xdotool", "mousemove", "--sync", str(x), str(y))
+            since = self.orca.mark()
+            run("xdotool", "mousedown", "1")
+            self.orca.wait_log("^^^^^ PROCESS OBJECT EVENT mouse:button:1p ^^^^^", since)
+            run("xdotool", "mouseup", "1")
+
+        self.about(click)
+
+    def test_about_by_press_action(self):
+        # The way to About without a mouse: the button's press action, as
+        # Orca's click or any assistive technology gives it.
+        def press_action(main):
+            actions = main.buttons["About"].queryAction()
+            names = [actions.getName(index) for index in range(actions.nActions)]
+            check("Press" in names, "the About button offers {}".format(names))
+            actions.doAction(names.index("Press"))
+
+        self.about(press_action)
+
+
+if __name__ == "__main__":
+    unittest.main()
