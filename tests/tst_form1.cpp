@@ -171,6 +171,8 @@ private slots:
     void altChordsRunNoAction();
     void screenReaderReadsTheMainWindow_data();
     void screenReaderReadsTheMainWindow();
+    void accessKeysOnlyMoveTheFocusToTheBox_data();
+    void accessKeysOnlyMoveTheFocusToTheBox();
 };
 
 void TestForm1::windowDesignOnEveryLoad_data()
@@ -1095,28 +1097,56 @@ void TestForm1::altChordsRunNoAction()
 
 void TestForm1::screenReaderReadsTheMainWindow_data()
 {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("role");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("the name box is named by its prompt")
-        << "Text1" << int(QAccessible::EditableText)
-        << QStringLiteral("Please Enter Full Name at your Birth :");
-    QTest::newRow("Okay") << "lblOkay" << int(QAccessible::Button) << QStringLiteral("Okay");
-    QTest::newRow("About") << "Label3" << int(QAccessible::Button) << QStringLiteral("About");
-    QTest::newRow("Exit") << "Label4" << int(QAccessible::Button) << QStringLiteral("Exit");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<Reading>("reading");
+    const QString prompt = QStringLiteral("Please Enter Full Name at your Birth :");
+    const Reading box{QAccessible::EditableText, prompt, {}, {QStringLiteral("Label2")}};
+    QTest::newRow("a window named after the program")
+        << "window" << Reading{QAccessible::Window, QStringLiteral("Vantrel Dedadaveve")};
+    QTest::newRow("the name box is named by its prompt alone") << "Text1" << box;
+    QTest::newRow("the focus is in the name box") << "focus" << box;
+    QTest::newRow("the prompt") << "Label2" << Reading{QAccessible::StaticText, prompt};
+    QTest::newRow("the title") << "Label1"
+                               << Reading{QAccessible::StaticText,
+                                          QStringLiteral("VANTREL  DEDADAVEVE")};
+    QTest::newRow("Okay") << "lblOkay" << Reading{QAccessible::Button, QStringLiteral("Okay")};
+    QTest::newRow("About") << "Label3" << Reading{QAccessible::Button, QStringLiteral("About")};
+    QTest::newRow("Exit") << "Label4" << Reading{QAccessible::Button, QStringLiteral("Exit")};
 }
 
 void TestForm1::screenReaderReadsTheMainWindow()
 {
-    QFETCH(QString, control);
-    QFETCH(int, role);
-    QFETCH(QString, name);
+    QFETCH(QString, part);
+    QFETCH(Reading, reading);
     TestProgram t;
-    Form1 &form = t.program.form1.show();
-    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(::control(form, control));
-    QVERIFY(reader);
-    QCOMPARE(int(reader->role()), role);
-    QCOMPARE(reader->text(QAccessible::Name), name);
+    Form1 &form = *reach<Form1>(t);
+    checkReading(form, part, reading, [&form](const QString &name) { return control(form, name); });
+}
+
+void TestForm1::accessKeysOnlyMoveTheFocusToTheBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Alt+O, Okay's access key") << int(Qt::Key_O);
+    QTest::newRow("Alt+A, About's access key") << int(Qt::Key_A);
+    QTest::newRow("Alt+E, Exit's access key") << int(Qt::Key_E);
+}
+
+void TestForm1::accessKeysOnlyMoveTheFocusToTheBox()
+{
+    QFETCH(int, key);
+    TestProgram t;
+    Form1 &form = *reach<Form1>(t, QStringLiteral("Ann"));
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Text1.clearFocus();
+    QVERIFY(!form.Text1.hasFocus());
+    QTest::keyClick(&form, Qt::Key(key), Qt::AltModifier);
+    QVERIFY(form.Text1.hasFocus());
+    QCOMPARE(form.Text1.text(), QStringLiteral("Ann"));
+    QVERIFY_SETTLED_ON(t, Window::Main, "after the access key");
+    QCOMPARE(t.program.form1.get(), &form);
+    // The label-buttons stay out of the Tab order.
+    for (const forms::ButtonLabel *button : {&form.lblOkay, &form.Label3, &form.Label4})
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
 }
 
 void TestForm1::reducedMotionKeepsTheDesign_data()

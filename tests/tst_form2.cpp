@@ -55,6 +55,7 @@ private slots:
     void againColourStaysWithinPaletteAndExitKeepsItsColour();
     void reducedMotionKeepsAgainStill();
     void secondNameLoadsResultAfresh();
+    void screenReaderReadsTheResult_data();
     void screenReaderReadsTheResult();
 };
 
@@ -354,33 +355,36 @@ void TestForm2::secondNameLoadsResultAfresh()
     QCOMPARE(t.program.loadedCount(), 1);
 }
 
+void TestForm2::screenReaderReadsTheResult_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<Reading>("reading");
+    QTest::newRow("a dialog named by its caption")
+        << "window"
+        << Reading{QAccessible::Dialog, QStringLiteral("INTERPRETATION RESULT - 'Hal'")};
+    // The window's own area holds the focus; no button names it.
+    QTest::newRow("the focused area says what Enter does")
+        << "focus" << Reading{QAccessible::Client, {}, QStringLiteral("Press Enter for Again")};
+    QTest::newRow("the text") << "Label1" << Reading{QAccessible::StaticText, textFor(9)};
+    QTest::newRow("the heading") << "Label2"
+                                 << Reading{QAccessible::StaticText,
+                                            QStringLiteral("Your Personality is No. 9")};
+    QTest::newRow("Again") << "Label3" << Reading{QAccessible::Button, QStringLiteral("Again")};
+    QTest::newRow("Exit") << "Label4" << Reading{QAccessible::Button, QStringLiteral("Exit")};
+}
+
 void TestForm2::screenReaderReadsTheResult()
 {
+    QFETCH(QString, part);
+    QFETCH(Reading, reading);
     TestProgram t;
     Form2 &form = *reach<Form2>(t, hal);
-
-    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(&form.Label1);
-    QVERIFY(text);
-    QCOMPARE(text->text(QAccessible::Name), textFor(9));
-    QCOMPARE(text->role(), QAccessible::StaticText);
-
-    QAccessibleInterface *heading = QAccessible::queryAccessibleInterface(&form.Label2);
-    QVERIFY(heading);
-    QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Your Personality is No. 9"));
-
-    QAccessibleInterface *again = QAccessible::queryAccessibleInterface(&form.Label3);
-    QVERIFY(again);
-    QCOMPARE(again->role(), QAccessible::Button);
-    QCOMPARE(again->text(QAccessible::Name), QStringLiteral("Again"));
-
-    QAccessibleInterface *exit = QAccessible::queryAccessibleInterface(&form.Label4);
-    QVERIFY(exit);
-    QCOMPARE(exit->role(), QAccessible::Button);
-    QCOMPARE(exit->text(QAccessible::Name), QStringLiteral("Exit"));
-
-    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
-    QVERIFY(window);
-    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("INTERPRETATION RESULT - 'Hal'"));
+    QCOMPARE(form.focusWidget(), form.client());
+    checkReading(form, part, reading,
+                 controlsNamed({{"Label1", &form.Label1},
+                                {"Label2", &form.Label2},
+                                {"Label3", &form.Label3},
+                                {"Label4", &form.Label4}}));
 }
 
 void TestForm2::reducedMotionKeepsAgainStill()

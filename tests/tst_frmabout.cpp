@@ -52,6 +52,8 @@ private slots:
     void webLinkAsksOpenerOnEveryClick();
     void onlyWebAddressesAreOpened_data();
     void onlyWebAddressesAreOpened();
+    void screenReaderReadsTheAboutWindow_data();
+    void screenReaderReadsTheAboutWindow();
 };
 
 void TestFrmAbout::designValuesWhenShown()
@@ -310,6 +312,35 @@ void TestFrmAbout::onlyWebAddressesAreOpened()
     QFETCH(QString, address);
     QFETCH(bool, opened);
     QCOMPARE(isWebAddress(QUrl(address, QUrl::StrictMode)), opened);
+}
+
+void TestFrmAbout::screenReaderReadsTheAboutWindow_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<Reading>("reading");
+    const QString pressAnyKey = QStringLiteral("Press any key to Continue...");
+    QTest::newRow("a dialog named About")
+        << "window" << Reading{QAccessible::Dialog, QStringLiteral("About")};
+    QTest::newRow("the focused area says what the keys do")
+        << "focus" << Reading{QAccessible::Client, {}, pressAnyKey};
+    QTest::newRow("the About text, once activated")
+        << "lblAbout" << Reading{QAccessible::StaticText, aboutText};
+    QTest::newRow("Press any key") << "Label1" << Reading{QAccessible::StaticText, pressAnyKey};
+    QTest::newRow("the web link") << "lblWebLink"
+                                  << Reading{QAccessible::Link, QUrl(webPageAddress()).host()};
+}
+
+void TestFrmAbout::screenReaderReadsTheAboutWindow()
+{
+    QFETCH(QString, part);
+    QFETCH(Reading, reading);
+    TestProgram t;
+    frmAbout &about = *reach<frmAbout>(t);
+    QCOMPARE(about.focusWidget(), about.client());
+    checkReading(about, part, reading,
+                 controlsNamed({{"lblAbout", &about.lblAbout},
+                                {"Label1", &about.Label1},
+                                {"lblWebLink", &about.lblWebLink}}));
 }
 
 QTEST_MAIN(TestFrmAbout)

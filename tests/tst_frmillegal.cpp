@@ -32,7 +32,11 @@ class TestFrmIllegal : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { forms::registerFonts(); }
+    void initTestCase()
+    {
+        forms::registerFonts();
+        forms::registerAccessibility();
+    }
     void designValuesWhenShown_data();
     void designValuesWhenShown();
     void labelDesignValues_data();
@@ -49,6 +53,8 @@ private slots:
     void okayColourStaysWithinPalette();
     void reducedMotionKeepsOkayStill_data();
     void reducedMotionKeepsOkayStill();
+    void screenReaderReadsTheNotice_data();
+    void screenReaderReadsTheNotice();
 };
 
 void TestFrmIllegal::designValuesWhenShown_data()
@@ -310,6 +316,31 @@ void TestFrmIllegal::reducedMotionKeepsOkayStill()
     QTest::keyClick(notice, Qt::Key_Return);
     QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after Enter"));
     QCOMPARE(t.random.draws(), 0);
+}
+
+void TestFrmIllegal::screenReaderReadsTheNotice_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<Reading>("reading");
+    const QString message = QStringLiteral("Please Enter a Valid Name !");
+    QTest::newRow("an alert named by its message")
+        << "window" << Reading{QAccessible::AlertMessage, message};
+    // The window's own area holds the focus; the Okay button does not name it.
+    QTest::newRow("the focused area says what Enter does")
+        << "focus" << Reading{QAccessible::Client, {}, QStringLiteral("Press Enter to go back")};
+    QTest::newRow("the message") << "Label1" << Reading{QAccessible::StaticText, message};
+    QTest::newRow("Okay") << "Label2" << Reading{QAccessible::Button, QStringLiteral("Okay")};
+}
+
+void TestFrmIllegal::screenReaderReadsTheNotice()
+{
+    QFETCH(QString, part);
+    QFETCH(Reading, reading);
+    TestProgram t;
+    frmillegal &notice = *reach<frmillegal>(t, forbiddenKey);
+    QCOMPARE(notice.focusWidget(), notice.client());
+    checkReading(notice, part, reading,
+                 controlsNamed({{"Label1", &notice.Label1}, {"Label2", &notice.Label2}}));
 }
 
 QTEST_MAIN(TestFrmIllegal)

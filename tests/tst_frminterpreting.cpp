@@ -20,7 +20,11 @@ class TestFrmInterpreting : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { forms::registerFonts(); }
+    void initTestCase()
+    {
+        forms::registerFonts();
+        forms::registerAccessibility();
+    }
     void designValuesAfterLoad();
     void firstSixTicksChangeNothing();
     void seventhTickShowsTheResult_data();
@@ -33,6 +37,8 @@ private slots:
     void labelColourFromRandom();
     void labelColourStaysWithinFirstSixEntries();
     void reducedMotionStillCountsSevenTicks();
+    void screenReaderReadsThePause_data();
+    void screenReaderReadsThePause();
 };
 
 void TestFrmInterpreting::designValuesAfterLoad()
@@ -270,6 +276,28 @@ void TestFrmInterpreting::reducedMotionStillCountsSevenTicks()
     QCOMPARE(result.Label2.caption(), QStringLiteral("Your Personality is No. 1"));
     QVERIFY(!result.Timer1.isActive());
     QCOMPARE(t.random.draws(), 0);
+}
+
+void TestFrmInterpreting::screenReaderReadsThePause_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<Reading>("reading");
+    // A screen reader passes over a one-word label in a dialog: the
+    // dialog's own name carries the word.
+    QTest::newRow("a dialog named Interpreting")
+        << "window" << Reading{QAccessible::Dialog, QStringLiteral("Interpreting")};
+    QTest::newRow("the label") << "Label1"
+                               << Reading{QAccessible::StaticText,
+                                          QStringLiteral("Interpreting.......")};
+}
+
+void TestFrmInterpreting::screenReaderReadsThePause()
+{
+    QFETCH(QString, part);
+    QFETCH(Reading, reading);
+    TestProgram t;
+    frminterpreting &pause = *reach<frminterpreting>(t);
+    checkReading(pause, part, reading, controlsNamed({{"Label1", &pause.Label1}}));
 }
 
 QTEST_MAIN(TestFrmInterpreting)

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QtTest>
 #include <cmath>
@@ -61,6 +63,9 @@ private slots:
     void labelLinesBreakOnlyAtSpaces_data();
     void labelLinesBreakOnlyAtSpaces();
     void labelDrawsItsLines();
+    void accessKeyIsDrawnAsABuddyDrawsIt_data();
+    void accessKeyIsDrawnAsABuddyDrawsIt();
+    void accessKeyOnlyMovesTheFocus();
 };
 
 void TestToolkit::roundingGoesHalfToEven_data()
@@ -527,7 +532,7 @@ void TestToolkit::labelLinesBreakOnlyAtSpaces()
     label.setFont(forms::font("Garamond", 12, false));
     label.setCaption(caption);
     if (accessKey)
-        label.setBuddy(&buddy);
+        label.setAccessKeyTarget(&buddy);
     const int width = int(std::ceil(QFontMetricsF(label.font()).horizontalAdvance(widest)));
     label.resize(width, 200);
     QCOMPARE(label.lines(), lines);
@@ -572,6 +577,84 @@ void TestToolkit::labelDrawsItsLines()
         QVERIFY2(inkPastFirstLine == 0, paint);
         QVERIFY2(inkOnSecondLine > 0, paint);
     }
+}
+
+void TestToolkit::accessKeyIsDrawnAsABuddyDrawsIt_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("opaque");
+    QTest::newRow("access key first, transparent") << "&Okay" << false;
+    QTest::newRow("access key inside, opaque") << "E&xit" << true;
+    QTest::newRow("doubled ampersand before the key") << "Rock && &Roll" << true;
+}
+
+void TestToolkit::accessKeyIsDrawnAsABuddyDrawsIt()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, opaque);
+    QWidget window;
+    QLineEdit target(&window);
+    forms::Label label(&window);
+    QLabel buddied(&window);
+    const QFont font = forms::font("Garamond", 15.75, true);
+    for (QLabel *each : {static_cast<QLabel *>(&label), &buddied}) {
+        each->setGeometry(0, 0, 120, 30);
+        each->setFont(font);
+    }
+    label.setCaption(caption);
+    label.setForeColor(0x00FFFF00);
+    label.setBackColor(0x00400000);
+    label.setOpaque(opaque);
+    label.setAccessKeyTarget(&target);
+    // What the label was before it had access keys of its own: a QLabel
+    // whose buddy makes its access key shown.
+    buddied.setText(caption);
+    buddied.setPalette(label.palette());
+    buddied.setAutoFillBackground(opaque);
+    buddied.setWordWrap(true);
+    buddied.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    buddied.setTextFormat(Qt::PlainText);
+    buddied.setBuddy(&target);
+
+    QCOMPARE(label.caption(), caption);
+    QCOMPARE(label.sizeHint(), buddied.sizeHint());
+    const QImage expected = buddied.grab().toImage();
+    // The first paint draws the text, later ones the kept image of it,
+    // which only an opaque label blends exactly as drawn text.
+    QCOMPARE(label.grab().toImage(), expected);
+    if (opaque)
+        QCOMPARE(label.grab().toImage(), expected);
+}
+
+void TestToolkit::accessKeyOnlyMovesTheFocus()
+{
+    QWidget window;
+    QLineEdit elsewhere(&window);
+    QLineEdit target(&window);
+    forms::ButtonLabel button(&window);
+    button.setCaption(QStringLiteral("&Okay"));
+    int clicks = 0;
+    button.onClick = [&clicks] { ++clicks; };
+    button.setAccessKeyTarget(&target);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    elsewhere.setFocus();
+
+    QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+    QVERIFY(target.hasFocus());
+    QCOMPARE(clicks, 0);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&button);
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Okay"));
+    QVERIFY(reader->relations(QAccessible::Labelled).isEmpty());
+
+    // A new caption brings its own access key and drops the old one.
+    button.setCaption(QStringLiteral("&Again"));
+    elsewhere.setFocus();
+    QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+    QVERIFY(elsewhere.hasFocus());
+    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    QVERIFY(target.hasFocus());
+    QCOMPARE(clicks, 0);
 }
 
 QTEST_MAIN(TestToolkit)
