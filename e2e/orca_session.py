@@ -37,8 +37,10 @@ DefaultModule espeak-ng
 """
 
 ENTRY_START = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)$")
-# An utterance ends with its closing quote, then the voice it is said in.
-ENTRY_END = re.compile(r"^(.*)'(?: voice=\S+)? ?\{[^{}]*\}\s*$", re.S)
+# An utterance ends with its closing quote, then the voice it is said in,
+# or a list of voices for the parts of a line read in flat review.
+ENTRY_END = re.compile(r"^(.*)'(?: voice=\S+)? ?(?:\{[^{}]*\}|\[(?:\{[^{}]*\}(?:, )?)*\])\s*$",
+                       re.S)
 # A timestamped log line goes on over lines indented this far.
 CONTINUATION = " " * 18
 

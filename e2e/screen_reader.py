@@ -14,6 +14,7 @@ from orca_session import ScreenReader
 
 PROGRAM_NAME = "Vantrel Dedadaveve"
 MAIN_WINDOW = [PROGRAM_NAME + " frame", PROMPT + " text"]
+ANYTHING = re.compile(".+", re.S)
 WHERE_AM_I = ["KP_Enter"]
 # The Orca key of the desktop layout is Insert.
 TITLE_COMMAND = ["keydown", "Insert", "key", "KP_Enter", "keyup", "Insert"]
@@ -98,14 +99,15 @@ class ScreenReaderTests(ProgramCase):
         s.fresh_main()
         self.hears("back from the notice", MAIN_WINDOW)
 
-    def about(self, open_about):
+    def about(self, open_about, whole=True):
         s = self.s
         main = s.fresh_main()
         self.hears("start", MAIN_WINDOW)
         self.step("About")
         open_about(main)
         s.only_window("about")
-        self.hears("About", ["About dialog " + ABOUT_TEXT + " " + PRESS_ANY_KEY, PRESS_ANY_KEY])
+        window = ["About dialog " + ABOUT_TEXT + " " + PRESS_ANY_KEY] if whole else []
+        self.hears("About", window + [PRESS_ANY_KEY])
         self.where_am_i("about", PRESS_ANY_KEY, "About")
         press("k")
         s.fresh_main()
@@ -125,9 +127,30 @@ class ScreenReaderTests(ProgramCase):
 
         self.about(click)
 
+    def test_about_by_orca_click(self):
+        # Orca's way to a button that takes no focus: its flat review
+        # (keypad minus), item by item (keypad right) to About, and Orca's
+        # left click (keypad slash) there.
+        def orca_click(main):
+            since = self.orca.mark()
+            press("KP_Subtract")
+            self.orca.wait_said(["Entering flat review"], since)
+            for _ in range(8):
+                since = self.orca.mark()
+                press("KP_Right")
+                said = self.orca.wait_said([ANYTHING], since, "the next item in flat review")
+                if said[-1] == "About":
+                    break
+            check(said[-1] == "About", "flat review never reached About: {!r}".format(said))
+            press("KP_Divide")
+
+        # Orca's click is over before Orca looks at it, so it may find the
+        # About window already up and take it for known: then it says only
+        # what has the focus. The title command names the window still.
+        self.about(orca_click, whole=False)
+
     def test_about_by_press_action(self):
-        # The way to About without a mouse: the button's press action, as
-        # Orca's click or any assistive technology gives it.
+        # Any assistive technology's way: the button's press action.
         def press_action(main):
             actions = main.buttons["About"].queryAction()
             names = [actions.getName(index) for index in range(actions.nActions)]
