@@ -71,6 +71,10 @@ class ScreenReaderTests(ProgramCase):
 
         self.step("the pause")
         s.type_name(main, name, name)
+        # Orca echoes each key; once it has caught up with the typing it
+        # takes the pause, which is up for less than two seconds, in time.
+        echo = ["space " if c == " " else c + " " for c in name]
+        self.orca.wait_said(echo, self.since, "Orca to echo the name")
         press("Return")
         result = s.result_for(name)
         self.hears("the pause and the result", [
@@ -134,7 +138,8 @@ class ScreenReaderTests(ProgramCase):
         def orca_click(main):
             since = self.orca.mark()
             press("KP_Subtract")
-            self.orca.wait_said(["Entering flat review"], since)
+            # Flat review starts on the item that has the focus and says it.
+            self.orca.wait_said(["Entering flat review", ANYTHING], since)
             for _ in range(8):
                 since = self.orca.mark()
                 press("KP_Right")
