@@ -14,6 +14,7 @@
 #include "engine/module1.h"
 #include "engine/nametotal.h"
 #include "engine/personalitytexts.h"
+#include "enginetest.h"
 
 using Action = cli::CommandLine::Action;
 Q_DECLARE_METATYPE(Action)
@@ -84,12 +85,6 @@ QList<int> integers(const QJsonValue &array)
     for (const QJsonValue &value : array.toArray())
         values << value.toInt(-1);
     return values;
-}
-
-QString engineText(int number)
-{
-    const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 // The plain output of one name, field by field: "name", each labelled line
@@ -356,7 +351,7 @@ void TestCommandLine::explainedAsText()
     QCOMPARE(fields.value("Reduction"), reduction);
     QCOMPARE(fields.value("Number"), QString::number(number));
     // Not a terminal: the description stays one line, unchanged.
-    QCOMPARE(fields.value("description"), engineText(number));
+    QCOMPARE(fields.value("description"), textFor(number));
 }
 
 void TestCommandLine::explainedAsJson_data()
@@ -432,7 +427,7 @@ void TestCommandLine::explainedAsJson()
     QCOMPARE(sum, total);
     QCOMPARE(integers(object.value("steps")), steps);
     QCOMPARE(object.value("number").toInt(-1), number);
-    QCOMPARE(object.value("text").toString(), engineText(number));
+    QCOMPARE(object.value("text").toString(), textFor(number));
 
     // The window's own computation gives the same number for the same text.
     engine::Module1 state;
@@ -622,8 +617,7 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
     QCOMPARE(number, 7);
     // The description is the last paragraph, from its opening sentence on,
     // each line indented.
-    const QString opening =
-        QStringLiteral("  ") + engineText(number).section(QLatin1Char(' '), 0, 1);
+    const QString opening = QStringLiteral("  ") + textFor(number).section(QLatin1Char(' '), 0, 1);
     qsizetype start = 0;
     while (start < lines.size() && !lines[start].startsWith(opening))
         ++start;
@@ -636,7 +630,7 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
         description << line.mid(2);
     }
     QVERIFY(description.size() > 1);
-    QCOMPARE(description.join(QLatin1Char(' ')), engineText(number).simplified());
+    QCOMPARE(description.join(QLatin1Char(' ')), textFor(number).simplified());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -73,17 +73,22 @@ Form1 &mainWindowBy(TestProgram &t, Road road)
     return *t.program.form1.get();
 }
 
+// The main window's controls by their names, and "window" for its bare area.
+ControlLookup controlsOf(Form1 &form)
+{
+    return controlsNamed({{"window", form.client()},
+                          {"Text1", &form.Text1},
+                          {"Label4", &form.Label4},
+                          {"Label3", &form.Label3},
+                          {"lblOkay", &form.lblOkay},
+                          {"Label2", &form.Label2},
+                          {"Label1", &form.Label1},
+                          {"Shape1", &form.Shape1}});
+}
+
 QWidget *control(Form1 &form, const QString &name)
 {
-    const std::pair<const char *, QWidget *> controls[] = {
-        {"window", form.client()}, {"Text1", &form.Text1},     {"Label4", &form.Label4},
-        {"Label3", &form.Label3},  {"lblOkay", &form.lblOkay}, {"Label2", &form.Label2},
-        {"Label1", &form.Label1},  {"Shape1", &form.Shape1},
-    };
-    for (const auto &[controlName, widget] : controls)
-        if (name == QLatin1String(controlName))
-            return widget;
-    return nullptr;
+    return qobject_cast<QWidget *>(controlsOf(form)(name));
 }
 
 // A real mouse move over the middle of a control (or a bare spot of the
@@ -1120,7 +1125,7 @@ void TestForm1::screenReaderReadsTheMainWindow()
     QFETCH(Reading, reading);
     TestProgram t;
     Form1 &form = *reach<Form1>(t);
-    checkReading(form, part, reading, [&form](const QString &name) { return control(form, name); });
+    checkReading(form, part, reading, controlsOf(form));
 }
 
 void TestForm1::accessKeysOnlyMoveTheFocusToTheBox_data()

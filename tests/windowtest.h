@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "engine/module1.h"
-#include "engine/personalitytexts.h"
+#include "enginetest.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
@@ -120,13 +120,6 @@ inline const char *nameOf(Window window)
         break;
     }
     return "no window";
-}
-
-// The description shown for a personality number from 1 to 9.
-inline QString textFor(int number)
-{
-    const std::string_view text = engine::personalityTexts[std::size_t(number - 1)];
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // The key codes that the name's log records.
