@@ -160,13 +160,17 @@ class ScreenReader:
         wait_for("the screen reader's lock", taken, LOCK_TIMEOUT)
 
     def _spawn(self, command, env, name):
+        # A group of its own, stopped as a whole; and should the test itself
+        # be killed, it goes with it rather than stay behind as this user's
+        # Orca.
         output = open(os.path.join(self.work_dir, name + ".out"), "w")
-        return subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=output,
+        return subprocess.Popen(["setpriv", "--pdeathsig", "TERM", "--"] + command, env=env,
+                                stdin=subprocess.DEVNULL, stdout=output,
                                 stderr=subprocess.STDOUT, start_new_session=True)
 
     def _exited(self, process):
         status = process.poll()
-        check(status is None, "{} ended with status {}".format(process.args[0], status))
+        check(status is None, "{} ended with status {}".format(process.args[4], status))
         return "running"
 
     def stop(self):

@@ -48,12 +48,11 @@ class ScreenReaderTests(ProgramCase):
         self.since = self.orca.mark()
         return said
 
-    def step(self, name):
+    def next_step(self):
         self.since = self.orca.mark()
-        return name
 
     def where_am_i(self, kind, keys, title):
-        self.step(kind)
+        self.next_step()
         run("xdotool", "key", *WHERE_AM_I)
         self.hears("where am I in the {} window".format(kind), [keys])
         self.s.stays(kind)
@@ -69,7 +68,7 @@ class ScreenReaderTests(ProgramCase):
         self.hears("start", MAIN_WINDOW)
         self.where_am_i("main", PROMPT + " text", PROGRAM_NAME)
 
-        self.step("the pause")
+        self.next_step()
         s.type_name(main, name, name)
         # Orca echoes each key; once it has caught up with the typing it
         # takes the pause, which is up for less than two seconds, in time.
@@ -94,7 +93,7 @@ class ScreenReaderTests(ProgramCase):
         main = s.fresh_main()
         self.hears("start", MAIN_WINDOW)
         s.type_name(main, "Jo", "Jo")
-        self.step("the notice")
+        self.next_step()
         type_text("3")
         s.only_window("notice")
         self.hears("the notice", ["alert " + NOTICE, "Press Enter to go back"])
@@ -107,7 +106,7 @@ class ScreenReaderTests(ProgramCase):
         s = self.s
         main = s.fresh_main()
         self.hears("start", MAIN_WINDOW)
-        self.step("About")
+        self.next_step()
         open_about(main)
         s.only_window("about")
         window = ["About dialog " + ABOUT_TEXT + " " + PRESS_ANY_KEY] if whole else []
