@@ -194,10 +194,14 @@ class WaylandAloneTests(ProgramCase):
         # Qt would add its own title bar around the window; the program's
         # drawn one is inside the window's own size.
         size = (RESULT_CLIENT[0] + 2, RESULT_CLIENT[1] + DRAWN_TITLE_HEIGHT + 2)
-        geometries = re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)",
-                                self.program.output())
-        check((str(size[0]), str(size[1])) in geometries,
-              "no window of {}x{} in {}".format(*size, geometries))
+        wanted = (str(size[0]), str(size[1]))
+
+        def sized():
+            geometries = re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)",
+                                    self.program.output())
+            return (True if wanted in geometries else None), geometries
+
+        wait_for("a window of {}x{}".format(*size), sized)
         left, top, right, strip = wait_for("the result window on weston's screen",
                                            self.result_on_screen)
         # Where Qt's title bar has its minimise, maximise and close buttons,

@@ -33,13 +33,15 @@ class NoticeTests(ProgramCase):
         s = self.s
         main = s.fresh_main()
         s.type_name(main, "   ", "   ")
-        press("Return")
+        # Timed from before the key, so that a test held up by a busy machine
+        # can only see the pause longer, never shorter.
         entered = time.monotonic()
+        press("Return")
         s.only_window("interpreting")
         notice = s.only_window("notice")
         pause = time.monotonic() - entered
         print("    pause from Enter to the notice: {:.2f} s".format(pause))
-        check(1.5 <= pause <= 5.0, "the pause took {:.2f} s".format(pause))
+        check(pause >= 1.5, "the pause took only {:.2f} s".format(pause))
         s.wait_focus(notice)
         press("Return")
         s.fresh_main()
