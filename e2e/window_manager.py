@@ -21,6 +21,8 @@ STILL_OFFERED = {
     "xfwm4": {"CLOSE", "FULLSCREEN", "SHADE", "CHANGE_DESKTOP", "ABOVE", "BELOW", "STICK"},
 }
 NEVER_OFFERED = {"MOVE", "RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
+# The key that makes a drag anywhere on a window move it, by manager.
+DRAG_MODIFIER = {"openbox": "alt", "mutter": "super", "kwin": "super", "xfwm4": "alt"}
 # A manager that refuses a minimise says so in its log; the others make
 # the window iconic, unmapping it, and the program shows it again.
 REFUSE_MINIMISE = {"mutter": "Not having it!"}
@@ -166,6 +168,29 @@ class WindowManagerTests(ProgramCase):
                               x_property(window.xid, "_NET_WM_STATE")))
             self.comes_back(window, "full screen")
         self.to_main_and_result(full_screen)
+
+
+    def test_drag_is_put_back(self):
+        modifier = DRAG_MODIFIER[os.environ.get("VANTREL_WM", "openbox")]
+
+        def drag(window):
+            x, y, width, height = x_geometry(window.xid)
+            start = (x + width // 2, y + height // 2)
+            run("xdotool", "mousemove", "--sync", *map(str, start))
+            run("xdotool", "keydown", modifier, "mousedown", "1")
+            try:
+                for step in range(1, 9):
+                    run("xdotool", "mousemove", str(start[0] - 12 * step), str(start[1] - 9 * step))
+            finally:
+                run("xdotool", "mouseup", "1", "keyup", modifier)
+            # The manager handles its events in order: once it has granted
+            # a request sent after the drag, it is done with the drag.
+            client_message(window.xid, "_NET_WM_STATE", 1, "_NET_WM_STATE_ABOVE", 0, 1)
+            wait_for("the manager's answer after the drag of the {} window".format(window.kind),
+                     lambda: (True if "ABOVE" in (x_property(window.xid, "_NET_WM_STATE") or "")
+                              else None, x_property(window.xid, "_NET_WM_STATE")))
+            self.comes_back(window, "a drag")
+        self.to_main_and_result(drag)
 
 
 def desktop_log():
