@@ -106,6 +106,7 @@ class WindowManagerTests(ProgramCase):
         s = self.s
         main = s.fresh_main()
         step(main)
+        wait_for("the focus in the box again", lambda: (True if main.entry_focused() else None, None))
         s.type_name(main, NAME, NAME)
         press("Return")
         result = s.result_for(NAME)
@@ -174,13 +175,14 @@ class WindowManagerTests(ProgramCase):
         modifier = DRAG_MODIFIER[os.environ.get("VANTREL_WM", "openbox")]
 
         def drag(window):
-            x, y, width, height = x_geometry(window.xid)
-            start = (x + width // 2, y + height // 2)
+            # From a corner of the window, clear of its box and labels.
+            x, y, _, _ = x_geometry(window.xid)
+            start = (x + 8, y + 8)
             run("xdotool", "mousemove", "--sync", *map(str, start))
             run("xdotool", "keydown", modifier, "mousedown", "1")
             try:
                 for step in range(1, 9):
-                    run("xdotool", "mousemove", str(start[0] - 12 * step), str(start[1] - 9 * step))
+                    run("xdotool", "mousemove", str(start[0] + 12 * step), str(start[1] + 9 * step))
             finally:
                 run("xdotool", "mouseup", "1", "keyup", modifier)
             # The manager handles its events in order: once it has granted
