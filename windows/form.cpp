@@ -197,8 +197,13 @@ void Form::showForm()
         const std::optional<QMargins> frame =
             titleBar ? frameExtentsBeforeMap(*this) : std::optional(QMargins());
         m_frameKnown = frame.has_value();
-        if (frame && !frame->isNull())
-            centreOnScreen(*frame);
+        if (titleBar && frame)
+            m_program.setLastTitleFrame(*frame);
+        // Where the manager would not say, the frame it gave the last
+        // window with a title bar is the best guess, checked once mapped.
+        const QMargins expected = frame ? *frame : m_program.lastTitleFrame().value_or(QMargins());
+        if (!expected.isNull())
+            centreOnScreen(expected);
         show();
         if (!m_frameKnown)
             m_keepInPlace.start(frameWaitMs);
@@ -237,10 +242,10 @@ void Form::centreOnScreen(const QMargins &frame)
     // Placed by its client area, which the window manager keeps where it is
     // asked for (static gravity) and frames around it.
     m_place = frameOrigin + QPoint(frame.left(), frame.top());
-    if (isVisible())
-        putBack();
-    else
+    if (!isVisible())
         setGeometry(QRect(*m_place, size()));
+    else if (clientOrigin(*this).value_or(geometry().topLeft()) != *m_place)
+        putBack();
 }
 
 void Form::moveEvent(QMoveEvent *event)
@@ -259,6 +264,7 @@ void Form::keepInPlace()
         // it has framed the window, which is then centred again at once.
         if (const std::optional<QMargins> frame = frameExtents(*this)) {
             m_frameKnown = true;
+            m_program.setLastTitleFrame(*frame);
             centreOnScreen(*frame);
         } else if (++m_frameWaits < maxFrameWaits) {
             m_keepInPlace.start(frameWaitMs);

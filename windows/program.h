@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QMargins>
 #include <QObject>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "engine/module1.h"
@@ -86,6 +88,11 @@ public:
     // scaled copies Qt keeps for the window system are made once too.
     const QIcon &icon() const { return m_icon; }
     TitleBars titleBars() const { return m_titleBars; }
+    // The frame the window manager last put around a window with a title
+    // bar: the best guess for the next where the manager does not tell it
+    // beforehand.
+    std::optional<QMargins> lastTitleFrame() const { return m_lastTitleFrame; }
+    void setLastTitleFrame(const QMargins &frame) { m_lastTitleFrame = frame; }
 
     // Ends the program at once: every window goes and no handler runs after.
     void end();
@@ -115,6 +122,7 @@ private:
     int m_cursorFlashTimeBefore = 0;
     QObject m_context;
     bool m_ended = false;
+    std::optional<QMargins> m_lastTitleFrame;
 };
 
 } // namespace forms
