@@ -1,7 +1,8 @@
 // The floor for the terminal path: a program that loads the libraries the
-// program loads (Qt Widgets, Gui and Core, and xcb) and returns from main at
-// once. One function of each is referenced, so that no linker drops one.
+// program loads (Qt Widgets, Gui and Core, xcb and libwayland-client) and
+// returns from main at once. One function of each is referenced, so that no linker drops one.
 #include <QApplication>
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 int main(int argc, char **)
@@ -11,6 +12,7 @@ int main(int argc, char **)
         QGuiApplication::exec();
         QCoreApplication::exec();
         xcb_connect(nullptr, nullptr);
+        wl_display_connect(nullptr);
     }
     return 0;
 }

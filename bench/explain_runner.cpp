@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/stats.h"
+
 extern char **environ;
 
 namespace {
@@ -56,22 +58,6 @@ double timedRun(const std::vector<std::string> &command, const char *input)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return double(exited - started) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    const double at = q * double(values.size() - 1);
-    const std::size_t low = std::size_t(at);
-    const std::size_t high = std::min(low + 1, values.size() - 1);
-    return values[low] + (at - double(low)) * (values[high] - values[low]);
 }
 
 // Names as people have them: one to three given names and a surname, in

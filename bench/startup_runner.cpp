@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/stats.h"
+
 extern char **environ;
 
 namespace {
@@ -79,24 +81,6 @@ bool runOnce(const char *path, Run &run)
     run.exitMs = double(exited - started) / 1e6;
     run.peakKiB = usage.ru_maxrss;
     return true;
-}
-
-template <class T>
-double median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? double(values[n / 2]) : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
-}
-
-template <class T>
-double quantile(std::vector<T> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    const double at = q * double(values.size() - 1);
-    const std::size_t low = std::size_t(at);
-    const std::size_t high = std::min(low + 1, values.size() - 1);
-    return double(values[low]) + (at - double(low)) * (double(values[high]) - double(values[low]));
 }
 
 } // namespace

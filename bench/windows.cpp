@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/stats.h"
 #include "engine/module1.h"
 #include "windows/controls.h"
 #include "windows/form1.h"
@@ -96,15 +97,6 @@ bool waitFor(Done done, int timeoutMs)
         wait(2);
     }
     return true;
-}
-
-double quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    const double at = q * double(values.size() - 1);
-    const std::size_t low = std::size_t(at);
-    const std::size_t high = std::min(low + 1, values.size() - 1);
-    return values[low] + (at - double(low)) * (values[high] - values[low]);
 }
 
 struct Bench {
