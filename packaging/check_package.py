@@ -64,6 +64,7 @@ def main():
                    "docdir", "app-id", "homepage"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--depends", nargs="+", required=True)
+    parser.add_argument("--recommends", nargs="*", default=[])
     parser.add_argument("--not-depends", nargs="*", default=[])
     args = parser.parse_args()
 
@@ -94,6 +95,12 @@ def main():
     extra = [package for package in args.not_depends if package in named]
     if extra:
         fail(f"Depends names {extra}, which the program does not need: {field('Depends')}")
+    recommends = field("Recommends")
+    recommended = {package for alternatives in (parse_depends(recommends) if recommends else [])
+                   for package, _, _ in alternatives}
+    lacking = [package for package in args.recommends if package not in recommended]
+    if lacking:
+        fail(f"Recommends lacks {lacking}: {recommends!r}")
     unmet = [alternatives for alternatives in clauses
              if not any(satisfied(*alternative) for alternative in alternatives)]
     if unmet:
