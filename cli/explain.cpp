@@ -98,16 +98,20 @@ bool continuesCharacter(const QString &text, qsizetype index)
     return index > 0 && text.at(index).isLowSurrogate() && text.at(index - 1).isHighSurrogate();
 }
 
-// Positions as a person counts them: 1-based, one per character, however
-// many UTF-16 code units it takes.
-int positionOf(const QString &text, qsizetype index)
+// The position of each code unit of the text as a person counts them:
+// 1-based, one per character, however many UTF-16 code units it takes.
+// Made once a name, since every letter and every ignored character of a
+// long name asks for its own.
+std::vector<int> positionsOf(const QString &text)
 {
-    int position = 1;
-    for (qsizetype i = 0; i < index; ++i) {
+    std::vector<int> positions(std::size_t(text.size()));
+    int position = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
         if (!continuesCharacter(text, i))
             ++position;
+        positions[std::size_t(i)] = position;
     }
-    return position;
+    return positions;
 }
 
 // C0 and C1 control characters and DEL, which a terminal may act on.
@@ -219,16 +223,18 @@ public:
             return refuse(who, decoded.problem);
 
         const engine::Explanation explanation = engine::explainName(view(decoded.name));
+        const std::vector<int> positions = positionsOf(decoded.name);
         if (explanation.result == engine::OkayResult::InvalidName) {
-            const auto index = qsizetype(explanation.refusedIndex);
+            const std::size_t index = explanation.refusedIndex;
             return refuse(who, QStringLiteral("%1 at position %2 is not allowed in a name")
-                                   .arg(shownCharacter(codePointAt(decoded.name, index)))
-                                   .arg(positionOf(decoded.name, index)));
+                                   .arg(shownCharacter(codePointAt(decoded.name, qsizetype(index))))
+                                   .arg(positions[index]));
         }
         if (explanation.result == engine::OkayResult::EmptyName || explanation.nameTotal == 0)
             return refuse(who, QStringLiteral("no letters in the name"));
 
-        write(m_json ? json(decoded.name, explanation) : text(decoded.name, explanation));
+        write(m_json ? json(decoded.name, positions, explanation)
+                     : text(decoded.name, positions, explanation));
         return true;
     }
 
@@ -256,23 +262,23 @@ private:
         return QString::fromLatin1(text.data(), qsizetype(text.size()));
     }
 
-    QByteArray json(const QString &name, const engine::Explanation &explanation) const
+    QByteArray json(const QString &name, const std::vector<int> &positions,
+                    const engine::Explanation &explanation) const
     {
         QJsonArray letters;
         for (const engine::Explanation::Letter &letter : explanation.letters) {
-            letters.append(QJsonObject{
-                {QStringLiteral("char"), QString(QLatin1Char(letter.letter))},
-                {QStringLiteral("value"), letter.value},
-                {QStringLiteral("position"), positionOf(name, qsizetype(letter.index))}});
+            letters.append(
+                QJsonObject{{QStringLiteral("char"), QString(QLatin1Char(letter.letter))},
+                            {QStringLiteral("value"), letter.value},
+                            {QStringLiteral("position"), positions[letter.index]}});
         }
         QJsonArray ignored;
         for (const std::size_t index : explanation.ignored) {
             if (continuesCharacter(name, qsizetype(index)))
                 continue;
             const char32_t c = codePointAt(name, qsizetype(index));
-            ignored.append(
-                QJsonObject{{QStringLiteral("char"), QString::fromUcs4(&c, 1)},
-                            {QStringLiteral("position"), positionOf(name, qsizetype(index))}});
+            ignored.append(QJsonObject{{QStringLiteral("char"), QString::fromUcs4(&c, 1)},
+                                       {QStringLiteral("position"), positions[index]}});
         }
         QJsonArray steps;
         for (const std::int16_t step : explanation.steps)
@@ -288,7 +294,8 @@ private:
         return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     }
 
-    QByteArray text(const QString &name, const engine::Explanation &explanation)
+    QByteArray text(const QString &name, const std::vector<int> &positions,
+                    const engine::Explanation &explanation)
     {
         QStringList letters;
         for (const engine::Explanation::Letter &letter : explanation.letters) {
@@ -302,7 +309,7 @@ private:
                 continue;
             ignored << QStringLiteral("%1 at %2")
                            .arg(shown(codePointAt(name, qsizetype(index))))
-                           .arg(positionOf(name, qsizetype(index)));
+                           .arg(positions[index]);
         }
         QStringList steps;
         for (const std::int16_t step : explanation.steps)
