@@ -29,6 +29,8 @@ enum Atom {
     Supported,
     RequestFrameExtents,
     FrameExtents,
+    XsettingsSelection,
+    XsettingsSettings,
     AtomCount
 };
 
@@ -43,7 +45,9 @@ const xcb_atom_t *atoms(xcb_connection_t *connection)
                                               "_NET_WM_WINDOW_TYPE",
                                               "_NET_SUPPORTED",
                                               "_NET_REQUEST_FRAME_EXTENTS",
-                                              "_NET_FRAME_EXTENTS"};
+                                              "_NET_FRAME_EXTENTS",
+                                              "_XSETTINGS_S0",
+                                              "_XSETTINGS_SETTINGS"};
         xcb_intern_atom_cookie_t cookies[AtomCount];
         for (int i = 0; i < AtomCount; ++i)
             cookies[i] = xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(names[i])), names[i]);
@@ -102,25 +106,12 @@ constexpr std::uint32_t mwmDecorTitle = 1u << 3;
 
 QByteArray xsettingsProperty()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return {};
-    xcb_connection_t *connection = x11->connection();
-
-    const auto intern = [connection](const char *name) {
-        return xcb_intern_atom(connection, 1, std::uint16_t(qstrlen(name)), name);
-    };
-    const xcb_intern_atom_cookie_t selectionCookie = intern("_XSETTINGS_S0");
-    const xcb_intern_atom_cookie_t settingsCookie = intern("_XSETTINGS_SETTINGS");
-    const auto atom = [connection](xcb_intern_atom_cookie_t cookie) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return result;
-    };
-    const xcb_atom_t selection = atom(selectionCookie);
-    const xcb_atom_t settings = atom(settingsCookie);
-    // Atoms that nobody has made yet mean that no manager ever ran.
+    const xcb_atom_t *atom = atoms(connection);
+    const xcb_atom_t selection = atom[XsettingsSelection];
+    const xcb_atom_t settings = atom[XsettingsSettings];
     if (selection == XCB_ATOM_NONE || settings == XCB_ATOM_NONE)
         return {};
 
