@@ -581,6 +581,21 @@ class Session:
                  lambda: (True if main.entry_text() == shown else None,
                           "box {!r}".format(main.entry_text())), timeout)
 
+    def enter_through_pause(self, kind):
+        """Presses Enter in the main window and waits for the pause and then
+        the window of that kind, which it returns; the pause must not have
+        been cut short."""
+        # Timed from before the key, so that a test held up by a busy machine
+        # can only see the pause longer, never shorter.
+        entered = time.monotonic()
+        press("Return")
+        self.only_window("interpreting")
+        window = self.only_window(kind)
+        pause = time.monotonic() - entered
+        print("    pause from Enter to the {} window: {:.2f} s".format(kind, pause))
+        check(pause >= 1.5, "the pause took only {:.2f} s".format(pause))
+        return window
+
     def result_for(self, name, timeout=TIMEOUT):
         """Waits for the pause and then the result of name."""
         self.only_window("interpreting")

@@ -1,7 +1,6 @@
 """The notice: for a forbidden key, an empty name and a name
 of spaces alone, and the way back to a fresh main window."""
 
-import time
 import unittest
 
 from driver import NOTICE, ProgramCase, check, press, type_text
@@ -33,15 +32,7 @@ class NoticeTests(ProgramCase):
         s = self.s
         main = s.fresh_main()
         s.type_name(main, "   ", "   ")
-        # Timed from before the key, so that a test held up by a busy machine
-        # can only see the pause longer, never shorter.
-        entered = time.monotonic()
-        press("Return")
-        s.only_window("interpreting")
-        notice = s.only_window("notice")
-        pause = time.monotonic() - entered
-        print("    pause from Enter to the notice: {:.2f} s".format(pause))
-        check(pause >= 1.5, "the pause took only {:.2f} s".format(pause))
+        notice = s.enter_through_pause("notice")
         s.wait_focus(notice)
         press("Return")
         s.fresh_main()

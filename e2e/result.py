@@ -1,6 +1,5 @@
 """From a name to its result, and Again back to a fresh main window."""
 
-import time
 import unittest
 
 from driver import ProgramCase, check, personality_number, press
@@ -12,15 +11,7 @@ class ResultTests(ProgramCase):
         name = "Mary ann JONES"
         main = s.fresh_main()
         s.type_name(main, name, name)
-        # Timed from before the key, so that a test held up by a busy machine
-        # can only see the pause longer, never shorter.
-        entered = time.monotonic()
-        press("Return")
-        s.only_window("interpreting")
-        result = s.only_window("result")
-        pause = time.monotonic() - entered
-        print("    pause from Enter to the result window: {:.2f} s".format(pause))
-        check(pause >= 1.5, "the pause took only {:.2f} s".format(pause))
+        result = s.enter_through_pause("result")
         s.check_result(result, name)
 
     def again(self, by_click):
