@@ -67,8 +67,8 @@ using UrlOpener = std::function<bool(const QUrl &)>;
 
 // What the windows share: the name state, the random source, the way to
 // open a web page, whether they may move on their own, who draws their
-// title bars, and the five windows. The program ends when a handler returns and no window is
-// loaded, or at once through end().
+// title bars, and the five windows. The program ends when a handler
+// returns and no window is loaded, or at once through end().
 class Program {
 public:
     // With reduced motion the text caret stands still too, for as long as
