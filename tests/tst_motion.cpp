@@ -395,6 +395,11 @@ private slots:
             << QByteArrayList{"[KDE]\nAnimationDurationFactor=0\n",
                               "[KDE]\nAnimationDurationFactor=1\n[KDE][$i]\nA=b\n"}
             << Motion::Reduced;
+        QTest::newRow("with no user file the first system folder is still a system file")
+            << none
+            << QByteArrayList{"[KDE]\nAnimationDurationFactor=0\n",
+                              "[KDE]\nAnimationDurationFactor=1\n[KDE][$i]\nA=b\n"}
+            << Motion::Reduced;
         QTest::newRow("a file locked whole in the second folder hides the first")
             << none << QByteArrayList{instant, "[$i]\n[KDE]\nAnimationDurationFactor=1\n"}
             << Motion::Animated;
