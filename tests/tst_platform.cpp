@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -151,6 +152,20 @@ void TestPlatform::displayIsChosen_data()
                           "(\"Invalid MIT-MAGIC-COOKIE-1 key\")") +
                needs
         << QByteArray("Invalid MIT-MAGIC-COOKIE-1 key") << false;
+    QTest::newRow("X refuses an XDM key")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation "
+                          "(\"Invalid XDM-AUTHORIZATION-1 key\")") +
+               needs
+        << QByteArray("Invalid XDM-AUTHORIZATION-1 key") << false;
+    QTest::newRow("X refuses, as older servers word it")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation "
+                          "(\"No protocol specified\")") +
+               needs
+        << QByteArray("No protocol specified") << false;
     QTest::newRow("X refuses for another reason")
         << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
         << QByteArray()
@@ -379,10 +394,13 @@ private:
 // MIT-MAGIC-COOKIE-1 of `authority` (an Xauthority file) required.
 class Xvfb {
 public:
-    explicit Xvfb(const QString &authority = {})
+    explicit Xvfb(const QString &authority = {}, int screens = 1)
     {
         QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"),
                               QStringLiteral("-nolisten"), QStringLiteral("tcp")};
+        for (int screen = 0; screen < screens; ++screen)
+            arguments << QStringLiteral("-screen") << QString::number(screen)
+                      << QStringLiteral("640x480x24");
         if (!authority.isEmpty())
             arguments << QStringLiteral("-auth") << authority;
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -419,26 +437,33 @@ void writeAuthority(const QString &path, const QByteArray &cookie)
                counted("MIT-MAGIC-COOKIE-1") + counted(cookie));
 }
 
-// An XSETTINGS manager, as GTK desktops run one, whose settings property
-// is of the type given.
+// An XSETTINGS manager of one screen, as GTK desktops run one, whose
+// settings property is of the type given: well-formed settings
+// (Gtk/EnableAnimations 0) in 108 bytes, or none at all.
 class SettingsManager {
 public:
-    SettingsManager(const QByteArray &display, const QByteArray &type)
+    SettingsManager(const QByteArray &display, const QByteArray &type, int screenNumber = 0,
+                    bool empty = false)
     {
         m_connection = xcb_connect(display.constData(), nullptr);
         QVERIFY(!xcb_connection_has_error(m_connection));
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < screenNumber; ++i)
+            xcb_screen_next(&screen);
         const xcb_window_t window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        // 108 well-formed bytes: one integer setting, and padding in strings.
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen.data->root, 0, 0, 1, 1,
+                          0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         QByteArray settings("\0\0\0\0\0\0\0\0\1\0\0\0", 12);
         settings += QByteArray("\0\0\x14\0Gtk/EnableAnimations\0\0\0\0\0\0\0\0", 32);
         settings += QByteArray(108 - settings.size(), '\0');
+        if (empty)
+            settings.clear();
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
                             atom("_XSETTINGS_SETTINGS"), atom(type), 8,
                             std::uint32_t(settings.size()), settings.constData());
-        xcb_set_selection_owner(m_connection, window, atom("_XSETTINGS_S0"), XCB_CURRENT_TIME);
+        xcb_set_selection_owner(m_connection, window,
+                                atom("_XSETTINGS_S" + QByteArray::number(screenNumber)),
+                                XCB_CURRENT_TIME);
         free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
     ~SettingsManager() { xcb_disconnect(m_connection); }
@@ -462,7 +487,32 @@ private:
 
 // The desktop a row needs: a fake or real X server, its authority and
 // its settings manager.
-enum class Desktop { Silent, Garbage, ShortSetup, Xvfb, XvfbWithCookie, WrongSettings, Settings };
+enum class Desktop {
+    Silent,
+    Garbage,
+    ShortSetup,
+    OtherProtocol,
+    NoScreens,
+    LongRefusal,
+    Xvfb,
+    XvfbWithCookie,
+    WrongSettings,
+    WrongSettingsOnScreen1,
+    EmptyWrongSettings,
+    Settings
+};
+
+// A setup reply of the size of a real one's fixed part, with no vendor,
+// formats or screens after it.
+QByteArray setupReply(int majorVersion, int screens)
+{
+    QByteArray reply(40, '\0');
+    reply[0] = 1; // success
+    reply[2] = char(majorVersion);
+    reply[6] = 8; // 32 bytes after the first 8
+    reply[28] = char(screens);
+    return reply;
+}
 
 } // namespace
 
@@ -492,6 +542,17 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
         // "Success", protocol 11.0, and four bytes where a setup has 32.
         up.fake = std::make_unique<FakeXServer>(QByteArray("\1\0\x0b\0\0\0\1\0\0\0\0\0", 12));
         break;
+    case Desktop::OtherProtocol:
+        up.fake = std::make_unique<FakeXServer>(setupReply(12, 1));
+        break;
+    case Desktop::NoScreens:
+        up.fake = std::make_unique<FakeXServer>(setupReply(11, 0));
+        break;
+    case Desktop::LongRefusal:
+        // "Authenticate", with 10,000 bytes of reason.
+        up.fake = std::make_unique<FakeXServer>(QByteArray("\2\0\0\0\0\0\xc4\x09", 8) +
+                                                QByteArray(10000, 'x'));
+        break;
     case Desktop::Xvfb:
     case Desktop::XvfbWithCookie: {
         const QString authority = scratch.filePath(QStringLiteral("Xauthority"));
@@ -503,8 +564,12 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
         break;
     }
     case Desktop::WrongSettings:
+    case Desktop::EmptyWrongSettings:
     case Desktop::Settings:
         up.xvfb = std::make_unique<Xvfb>();
+        break;
+    case Desktop::WrongSettingsOnScreen1:
+        up.xvfb = std::make_unique<Xvfb>(QString(), 2);
         break;
     }
     if (up.fake) {
@@ -513,9 +578,14 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
     }
     up.display = up.xvfb->display();
     QVERIFY2(!up.display.isEmpty(), "Xvfb did not start");
-    if (desktop == Desktop::WrongSettings || desktop == Desktop::Settings)
-        up.settings = std::make_unique<SettingsManager>(
-            up.display, desktop == Desktop::Settings ? "_XSETTINGS_SETTINGS" : "STRING");
+    if (desktop == Desktop::Settings)
+        up.settings = std::make_unique<SettingsManager>(up.display, "_XSETTINGS_SETTINGS");
+    else if (desktop == Desktop::WrongSettings)
+        up.settings = std::make_unique<SettingsManager>(up.display, "STRING");
+    else if (desktop == Desktop::WrongSettingsOnScreen1)
+        up.settings = std::make_unique<SettingsManager>(up.display, "STRING", 1);
+    else if (desktop == Desktop::EmptyWrongSettings)
+        up.settings = std::make_unique<SettingsManager>(up.display, "STRING", 0, true);
 }
 
 } // namespace
@@ -525,21 +595,36 @@ void TestPlatform::x11ServersAreAnswered_data()
     QTest::addColumn<Desktop>("desktop");
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<QByteArray>("reason");
+    QTest::addColumn<bool>("childSignalIgnored"); // SIGCHLD, as a parent may leave it
     QTest::newRow("Xvfb with its cookie opens")
-        << Desktop::XvfbWithCookie << Outcome::Opened << QByteArray();
+        << Desktop::XvfbWithCookie << Outcome::Opened << QByteArray() << false;
     QTest::newRow("Xvfb without its cookie refuses, in its words")
         << Desktop::Xvfb << Outcome::Refused
-        << QByteArray("Authorization required, but no authorization protocol specified");
+        << QByteArray("Authorization required, but no authorization protocol specified") << false;
     QTest::newRow("a server that never answers is given up on")
-        << Desktop::Silent << Outcome::Silent << QByteArray();
+        << Desktop::Silent << Outcome::Silent << QByteArray() << false;
     QTest::newRow("a server that answers like no X server is given up on")
-        << Desktop::Garbage << Outcome::Silent << QByteArray();
+        << Desktop::Garbage << Outcome::Silent << QByteArray() << false;
     QTest::newRow("a setup too short to hold a screen is garbage")
-        << Desktop::ShortSetup << Outcome::Garbled << QByteArray();
+        << Desktop::ShortSetup << Outcome::Garbled << QByteArray() << false;
     QTest::newRow("settings of the wrong type are found, and their type")
-        << Desktop::WrongSettings << Outcome::SettingsUnreadable << QByteArray("STRING");
+        << Desktop::WrongSettings << Outcome::SettingsUnreadable << QByteArray("STRING") << false;
     QTest::newRow("settings of their own type open")
-        << Desktop::Settings << Outcome::Opened << QByteArray();
+        << Desktop::Settings << Outcome::Opened << QByteArray() << false;
+    QTest::newRow("Xvfb refuses also with SIGCHLD ignored")
+        << Desktop::Xvfb << Outcome::Refused
+        << QByteArray("Authorization required, but no authorization protocol specified") << true;
+    QTest::newRow("a refusal that goes on is cut")
+        << Desktop::LongRefusal << Outcome::Refused << QByteArray(255, 'x') << false;
+    QTest::newRow("a setup of another protocol is garbage")
+        << Desktop::OtherProtocol << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("a setup without a screen is garbage")
+        << Desktop::NoScreens << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("settings of the wrong type on the second screen are found")
+        << Desktop::WrongSettingsOnScreen1 << Outcome::SettingsUnreadable << QByteArray("STRING")
+        << false;
+    QTest::newRow("empty settings of the wrong type open, as Qt reads them at once")
+        << Desktop::EmptyWrongSettings << Outcome::Opened << QByteArray() << false;
 }
 
 void TestPlatform::x11ServersAreAnswered()
@@ -547,11 +632,17 @@ void TestPlatform::x11ServersAreAnswered()
     QFETCH(Desktop, desktop);
     QFETCH(Outcome, outcome);
     QFETCH(QByteArray, reason);
+    QFETCH(bool, childSignalIgnored);
     const QTemporaryDir scratch;
     DesktopUp up;
     bringUp(desktop, scratch, up);
     if (QTest::currentTestFailed())
         return;
+    struct sigaction ignore {
+    }, saved{};
+    ignore.sa_handler = childSignalIgnored ? SIG_IGN : SIG_DFL;
+    sigaction(SIGCHLD, &ignore, &saved);
+    const auto restore = qScopeGuard([&saved] { sigaction(SIGCHLD, &saved, nullptr); });
     const ScopedVariable authority("XAUTHORITY",
                                    up.authority.isEmpty() ? QByteArray() : up.authority);
     // Long enough for a live server on a loaded machine; a silent one

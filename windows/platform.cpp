@@ -44,13 +44,14 @@ QString x11Source(const DisplaySetting &setting)
     return setting.x11DisplayFromOption ? QStringLiteral("-display") : QStringLiteral("DISPLAY");
 }
 
-// Servers word a refused authorisation in several ways ("Authorization
-// required", "Invalid MIT-MAGIC-COOKIE-1 key", "No protocol specified");
-// a server that is full refuses in the same reply, in other words.
+// X servers word a refused authorisation in several ways ("Authorization
+// required, but no authorization protocol specified", "Invalid
+// MIT-MAGIC-COOKIE-1 key", "No protocol specified"); a server that is
+// full refuses in the same reply, in other words.
 bool refusesAuthorisation(const QByteArray &reason)
 {
     const QByteArray lower = reason.toLower();
-    return lower.contains("authoriz") || lower.contains("authoris") || lower.contains("cookie") ||
+    return lower.contains("authoriz") || lower.contains("cookie") ||
            lower.contains("protocol specified");
 }
 
@@ -163,15 +164,15 @@ ChildStatus checkSettings(xcb_connection_t *connection)
             xcb_get_selection_owner_reply(connection, cookie, nullptr);
         const xcb_window_t manager = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
         free(owner);
-        if (manager == XCB_WINDOW_NONE || settings == XCB_ATOM_NONE)
+        if (manager == XCB_WINDOW_NONE)
             continue;
         xcb_get_property_reply_t *property = xcb_get_property_reply(
             connection,
             xcb_get_property(connection, 0, manager, settings, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
             nullptr);
-        const xcb_atom_t type = property ? property->type : xcb_atom_t(XCB_ATOM_NONE);
         const bool unreadable =
-            type != XCB_ATOM_NONE && type != settings && property->bytes_after != 0;
+            property && property->type != settings && property->bytes_after != 0;
+        const xcb_atom_t type = property ? property->type : xcb_atom_t(XCB_ATOM_NONE);
         free(property);
         if (!unreadable)
             continue;
@@ -217,9 +218,6 @@ X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout)
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         return {Outcome::Opened, {}}; // no probe to be had: Qt's own connection tries
-    // A reason longer than the pipe holds is no X server's; xcb's write then
-    // fails instead of waiting for a reader.
-    fcntl(report[1], F_SETFL, O_NONBLOCK);
 
     // With SIGCHLD ignored the child would leave no status to wait for.
     struct sigaction defaultChild {
@@ -240,6 +238,7 @@ X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout)
     }
 
     // The pipe ends when the child does.
+    constexpr qsizetype longestReason = 255;
     QByteArray reason;
     bool ended = false;
     const auto deadline = steady_clock::now() + timeout;
@@ -255,8 +254,9 @@ X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout)
             continue;
         char buffer[512];
         const ssize_t got = read(report[0], buffer, sizeof buffer);
-        if (got > 0 && reason.size() < 4096)
-            reason.append(buffer, qsizetype(got));
+        // An X server's reason fits in 255 bytes; one that goes on is cut.
+        if (got > 0)
+            reason.append(buffer, std::min(qsizetype(got), longestReason - reason.size()));
         ended = got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
     }
     close(report[0]);
