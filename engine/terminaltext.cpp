@@ -27,8 +27,6 @@ std::u16string terminalText(std::u16string_view text, std::size_t longest)
             // The pair stays whole even where the cut falls inside it.
             shown += unit;
             shown += text[++i];
-        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            shown += u'\uFFFD';
         } else {
             shown += unit;
         }
