@@ -14,6 +14,7 @@
 
 #include "engine/explanation.h"
 #include "engine/personalitytexts.h"
+#include "engine/terminaltext.h"
 
 namespace cli {
 
@@ -30,12 +31,12 @@ public:
     explicit LineReader(std::FILE *in) : m_in(in), m_buffer(1 << 16) {}
 
     // False at the end of the input. A line longer than longestLineBytes
-    // comes back cut to one byte more than that.
+    // comes back cut to two bytes more than that, so that it is still too
+    // long when its last byte is a CR taken for the end of the line.
     bool next(QByteArray &line)
     {
         line.clear();
         bool any = false;
-        bool cut = false;
         for (;;) {
             if (m_pos == m_end && !refill())
                 break;
@@ -44,8 +45,7 @@ public:
             const auto *newline =
                 static_cast<const char *>(std::memchr(start, '\n', m_end - m_pos));
             const std::size_t length = newline ? std::size_t(newline - start) : m_end - m_pos;
-            const auto room = std::size_t(longestLineBytes + 1 - line.size());
-            cut = cut || length > room;
+            const auto room = std::size_t(longestLineBytes + 2 - line.size());
             line.append(start, qsizetype(std::min(length, room)));
             m_pos += length;
             if (newline) {
@@ -53,8 +53,8 @@ public:
                 break;
             }
         }
-        // The CR of a CR LF line end; a cut line ends in whatever was there.
-        if (!cut && line.endsWith('\r'))
+        // The CR of a CR LF line end.
+        if (line.endsWith('\r'))
             line.chop(1);
         return any;
     }
@@ -88,6 +88,11 @@ bool isBlank(const QByteArray &line)
     return true;
 }
 
+std::u16string_view view(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+}
+
 char32_t codePointAt(const QString &text, qsizetype index)
 {
     const QChar c = text.at(index);
@@ -118,8 +123,7 @@ std::vector<int> positionsOf(const QString &text)
     return positions;
 }
 
-// C0 and C1 control characters and DEL, which a terminal may act on.
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+using engine::isControl;
 
 // Control characters are named by their code, so that none of them reaches
 // a terminal as such.
@@ -132,32 +136,17 @@ QString shown(char32_t c)
 
 QString shownCharacter(char32_t c)
 {
-    if (c == ' ')
-        return QStringLiteral("space");
     if (isControl(c))
         return shown(c);
     const QLatin1Char quote(c == '\'' ? '"' : '\'');
     return quote + shown(c) + quote;
 }
 
-// A name as the terminal gets it: control characters escaped, and cut
+// A name as a terminal may be given it: control characters escaped, and cut
 // short after `longest` code units.
 QString escaped(const QString &name, qsizetype longest)
 {
-    QString text;
-    const qsizetype end = std::min(name.size(), longest);
-    for (qsizetype i = 0; i < end; ++i) {
-        if (continuesCharacter(name, i))
-            continue;
-        const char32_t c = codePointAt(name, i);
-        if (isControl(c))
-            text += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
-        else
-            text += QString::fromUcs4(&c, 1);
-    }
-    if (name.size() > longest)
-        text += QStringLiteral("...");
-    return text;
+    return QString::fromStdU16String(engine::terminalText(view(name), std::size_t(longest)));
 }
 
 QString quoted(const QString &name)
@@ -192,11 +181,6 @@ Decoded decode(const Input &input)
     else if (decoded.name.size() > longestName)
         decoded.problem = QStringLiteral("longer than %1 characters").arg(longestName);
     return decoded;
-}
-
-std::u16string_view view(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
 }
 
 // The width to wrap at: the terminal's when standard output is one, 0 (no

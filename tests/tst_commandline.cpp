@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <pty.h>
@@ -175,6 +176,7 @@ private slots:
     void streamErrors();
     void explainedAsText_data();
     void explainedAsText();
+    void oneNameAsText();
     void namesAreSeparatedByABlankLine_data();
     void namesAreSeparatedByABlankLine();
     void explainedAsJson_data();
@@ -210,6 +212,26 @@ void TestCommandLine::windowOptions_data()
         << QStringList{"-geometry", "1x1", "-title", "T", "-name", "v"} << false;
     QTest::newRow("session and grab switches")
         << QStringList{"-session", "abc_1", "-nograb", "-dograb"} << false;
+    QTest::newRow("Qt's other options, a switch last") << QStringList{"-platformpluginpath",
+                                                                      "p",
+                                                                      "-platformtheme",
+                                                                      "t",
+                                                                      "-plugin",
+                                                                      "p",
+                                                                      "-qwindowicon",
+                                                                      "i",
+                                                                      "-stylesheet",
+                                                                      "f",
+                                                                      "-qmljsdebugger",
+                                                                      "o",
+                                                                      "-visual",
+                                                                      "1",
+                                                                      "-icon",
+                                                                      "i",
+                                                                      "-testability",
+                                                                      "-widgetcount",
+                                                                      "--reduce-motion"}
+                                                       << true;
 }
 
 void TestCommandLine::windowOptions()
@@ -303,6 +325,12 @@ void TestCommandLine::helpListsEveryOption()
     const Run result = run({"--help"});
     QCOMPARE(result.status, 0);
     const QString help = QString::fromUtf8(result.out);
+    // The program's own usage lines instead of the parser's, then at once
+    // what the program does.
+    QVERIFY2(help.startsWith(QLatin1String("Usage: vantrel [--reduce-motion] [Qt window options]\n"
+                                           "       vantrel --explain [--json] [NAME...]\n"
+                                           "Works out the personality number")),
+             result.out.constData());
     for (const char *option :
          {"-h, --help", "-v, --version", "--reduce-motion", "--explain", "--json", "NAME"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
@@ -385,38 +413,45 @@ void TestCommandLine::explainedAsText_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("reduction");
     QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("heading"); // the name's line, when it is not the name as given
 
     QTest::newRow("two-digit sum reduced again")
         << "Jane Doe"
         << "J=1 A=1 N=5 E=5 space=0 D=4 O=7 E=5" << QString() << "28"
-        << "28 \u2192 10 \u2192 1" << 1;
+        << "28 \u2192 10 \u2192 1" << 1 << QString();
     QTest::newRow("lower case is valued as upper case")
         << "mary ann"
         << "M=4 A=1 R=2 Y=1 space=0 A=1 N=5 N=5" << QString() << "19"
-        << "19 \u2192 10 \u2192 1" << 1;
+        << "19 \u2192 10 \u2192 1" << 1 << QString();
     QTest::newRow("one-digit sum")
         << "John Smith"
         << "J=1 O=7 H=5 N=5 space=0 S=3 M=4 I=1 T=4 H=5" << QString() << "35"
-        << "35 \u2192 8" << 8;
+        << "35 \u2192 8" << 8 << QString();
     QTest::newRow("one-digit total is the number") << "AB"
                                                    << "A=1 B=2" << QString() << "3"
-                                                   << "3" << 3;
+                                                   << "3" << 3 << QString();
     QTest::newRow("characters outside ASCII are ignored") << "Zo\u00eb Smith"
                                                           << "Z=7 O=7 space=0 S=3 M=4 I=1 T=4 H=5"
                                                           << "\u00eb at 3"
                                                           << "31"
-                                                          << "31 \u2192 4" << 4;
+                                                          << "31 \u2192 4" << 4 << QString();
     QTest::newRow("Tab is ignored, and named by its code") << "Al\tBo"
                                                            << "A=1 L=3 B=2 O=7"
                                                            << "U+0009 at 3"
                                                            << "13"
-                                                           << "13 \u2192 4" << 4;
+                                                           << "13 \u2192 4" << 4 << "Al\\x09Bo";
+    QTest::newRow("a character of two UTF-16 units is ignored once")
+        << "Al\U0001F600Bo"
+        << "A=1 L=3 B=2 O=7"
+        << "\U0001F600 at 3"
+        << "13"
+        << "13 \u2192 4" << 4 << QString();
     QTest::newRow("C1 controls are named by their code, a no-break space is not")
         << "Al\u009fB\u00a0o"
         << "A=1 L=3 B=2 O=7"
         << "U+009F at 3, \u00a0 at 5"
         << "13"
-        << "13 \u2192 4" << 4;
+        << "13 \u2192 4" << 4 << "Al\\x9fB\u00a0o";
 }
 
 void TestCommandLine::explainedAsText()
@@ -427,11 +462,13 @@ void TestCommandLine::explainedAsText()
     QFETCH(QString, total);
     QFETCH(QString, reduction);
     QFETCH(int, number);
+    QFETCH(QString, heading);
 
     const Run result = run({"--explain", name});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QByteArray());
     const QMap<QString, QString> fields = textFields(result.out);
+    QCOMPARE(fields.value("name"), heading.isNull() ? name : heading);
     QCOMPARE(fields.value("Letters"), letters);
     QCOMPARE(fields.value("Ignored"), ignored);
     QCOMPARE(fields.value("Total"), total);
@@ -439,6 +476,20 @@ void TestCommandLine::explainedAsText()
     QCOMPARE(fields.value("Number"), QString::number(number));
     // Not a terminal: the description stays one line, unchanged.
     QCOMPARE(fields.value("description"), textFor(number));
+}
+
+void TestCommandLine::oneNameAsText()
+{
+    const Run result = run({"--explain", "Jane Doe"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(QString::fromUtf8(result.out),
+             QStringLiteral("Jane Doe\n"
+                            "  Letters   J=1 A=1 N=5 E=5 space=0 D=4 O=7 E=5\n"
+                            "  Total     28\n"
+                            "  Reduction 28 \u2192 10 \u2192 1\n"
+                            "  Number    1\n"
+                            "  ") +
+                 textFor(1) + QLatin1Char('\n'));
 }
 
 void TestCommandLine::namesAreSeparatedByABlankLine_data()
@@ -516,24 +567,38 @@ void TestCommandLine::explainedAsJson()
     const QJsonObject &object = objects.first();
 
     QCOMPARE(object.value("name").toString(), name);
+    // Every character of the name is a letter or ignored, found at its
+    // position as a person counts: one a character.
+    const std::u32string characters = name.toStdU32String();
+    QList<int> positions;
     const QJsonArray letters = object.value("letters").toArray();
     QCOMPARE(letters.size(), letterCount);
     int sum = 0;
-    int lastPosition = 0;
     for (const QJsonValue &value : letters) {
         const QString c = value["char"].toString();
         QCOMPARE(c.size(), 1);
         const auto expected = engine::letterValueOf(char(c.at(0).unicode()));
         QVERIFY(expected.has_value());
         QCOMPARE(value["value"].toInt(-1), int(*expected));
-        QVERIFY(value["position"].toInt() > lastPosition);
-        lastPosition = value["position"].toInt();
+        const int position = value["position"].toInt();
+        QVERIFY(position >= 1 && position <= int(characters.size()));
+        QCOMPARE(QString::fromUcs4(&characters[position - 1], 1).toUpper(), c);
+        positions << position;
         sum += *expected;
     }
     QList<int> ignored;
-    for (const QJsonValue &value : object.value("ignored").toArray())
-        ignored << value["position"].toInt();
+    for (const QJsonValue &value : object.value("ignored").toArray()) {
+        const int position = value["position"].toInt();
+        QVERIFY(position >= 1 && position <= int(characters.size()));
+        QCOMPARE(value["char"].toString(), QString::fromUcs4(&characters[position - 1], 1));
+        ignored << position;
+    }
     QCOMPARE(ignored, ignoredPositions);
+    positions += ignored;
+    std::sort(positions.begin(), positions.end());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        QCOMPARE(positions[i], int(i + 1));
+    QCOMPARE(positions.size(), qsizetype(characters.size()));
     QCOMPARE(object.value("total").toInt(-1), total);
     QCOMPARE(sum, total);
     QCOMPARE(integers(object.value("steps")), steps);
@@ -566,6 +631,10 @@ void TestCommandLine::namesThatCannotBeExplained_data()
     QTest::newRow("position counts characters outside ASCII")
         << QStringList{"Zo\u00eb.Ann"} << QStringList{}
         << QByteArray("vantrel: \"Zo\xc3\xab.Ann\": '.' at position 4 is not allowed in a name\n");
+    QTest::newRow("a character of two UTF-16 units is quoted once and counted once")
+        << QStringList{"\U0001F600-"} << QStringList{}
+        << QByteArray("vantrel: \"\xf0\x9f\x98\x80-\": '-' at position 2 is not allowed in a "
+                      "name\n");
     QTest::newRow("a control character is escaped")
         << QStringList{"Jane\x1b"} << QStringList{}
         << QByteArray("vantrel: \"Jane\\x1b\": U+001B at position 5 is not allowed in a name\n");
@@ -657,6 +726,9 @@ void TestCommandLine::standardInput_data()
     QTest::newRow("the longest line the box holds")
         << QByteArray(cli::longestName, 'A') + "\n"
         << 0 << QStringList{QString(cli::longestName, QLatin1Char('A'))} << QByteArray();
+    QTest::newRow("the longest line in characters of three bytes")
+        << QByteArray("\xe2\x82\xac").repeated(cli::longestName) + "\n"
+        << 1 << QStringList{} << QByteArray("vantrel: line 1: no letters in the name\n");
     QTest::newRow("one character too long")
         << "Jane\n" + QByteArray(cli::longestName + 1, 'A') + "\nMary\n"
         << 1 << QStringList{"Jane", "Mary"}
@@ -699,6 +771,9 @@ void TestCommandLine::wrapping_data()
     QTest::newRow("breaks at the last space that fits")
         << "aaaa bbbb cccc dddd" << 11 << "> aaaa bbbb\n  cccc dddd";
     QTest::newRow("a line may fill the width exactly") << "aaaa bbbb" << 11 << "> aaaa bbbb";
+    QTest::newRow("every space counts") << "a b c d" << 7 << "> a b c\n  d";
+    QTest::newRow("the first line's lead counts") << "aa bb" << 5 << "> aa\n  bb";
+    QTest::newRow("the next lines' indent counts") << "aa bb cc" << 5 << "> aa\n  bb\n  cc";
     QTest::newRow("a word longer than the width stays whole")
         << "a bbbbbbbbbbbb c" << 8 << "> a\n  bbbbbbbbbbbb\n  c";
     QTest::newRow("sentences without a space between stay together")
@@ -733,11 +808,25 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
     const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), name);
     int number = 0;
+    bool letters = false;
+    int continued = 0;
     for (const QString &line : lines) {
         QVERIFY2(line.size() <= width, qPrintable(line));
         if (line.startsWith(QLatin1String("  Number ")))
             number = line.mid(12).toInt();
+        // The letters take more than one line; the next ones line up
+        // under the first value.
+        if (line.startsWith(QLatin1String("  Letters "))) {
+            letters = true;
+        } else if (line.startsWith(QLatin1String("  Total "))) {
+            letters = false;
+        } else if (letters) {
+            ++continued;
+            QVERIFY2(line.startsWith(QString(12, QLatin1Char(' '))) && line.at(12) != ' ',
+                     qPrintable(line));
+        }
     }
+    QVERIFY(continued > 0);
     QCOMPARE(number, 7);
     // The description is the last paragraph, from its opening sentence on,
     // each line indented.
@@ -751,6 +840,11 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
         if (line.isEmpty())
             continue;
         QVERIFY(line.startsWith(QLatin1String("  ")));
+        // Each line holds as many words as the width allows.
+        if (!description.isEmpty())
+            QVERIFY2(2 + description.last().size() + 1 + line.mid(2).section(' ', 0, 0).size() >
+                         width,
+                     qPrintable(description.last()));
         description << line.mid(2);
     }
     QVERIFY(description.size() > 1);
