@@ -334,7 +334,8 @@ namespace {
 // /tmp/.X11-unix.
 class FakeXServer {
 public:
-    explicit FakeXServer(QByteArray answer = {}) : m_answer(std::move(answer))
+    explicit FakeXServer(QByteArray answer = {}, bool hangUp = false)
+        : m_answer(std::move(answer)), m_hangUp(hangUp)
     {
         m_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         for (int number = 7400; number < 7600 && m_display.isEmpty(); ++number) {
@@ -380,10 +381,13 @@ private:
             char request[12];
             if (recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
                 send(client, m_answer.constData(), std::size_t(m_answer.size()), MSG_NOSIGNAL);
+            if (m_hangUp)
+                shutdown(client, SHUT_RDWR);
         }
     }
 
     QByteArray m_answer;
+    bool m_hangUp;
     int m_socket = -1;
     QByteArray m_display;
     std::thread m_thread;
@@ -493,6 +497,7 @@ enum class Desktop {
     ShortSetup,
     OtherProtocol,
     NoScreens,
+    HangUp,
     LongRefusal,
     Xvfb,
     XvfbWithCookie,
@@ -510,6 +515,12 @@ QByteArray setupReply(int majorVersion, int screens)
     reply[0] = 1; // success
     reply[2] = char(majorVersion);
     reply[6] = 8; // 32 bytes after the first 8
+    // A resource id mask and a longest request as servers give them: on a
+    // longest request of 0 xcb locks itself up, which only the time limit
+    // ends.
+    reply[16] = reply[17] = char(0xff);
+    reply[18] = 0x1f;
+    reply[26] = reply[27] = char(0xff);
     reply[28] = char(screens);
     return reply;
 }
@@ -547,6 +558,9 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
         break;
     case Desktop::NoScreens:
         up.fake = std::make_unique<FakeXServer>(setupReply(11, 0));
+        break;
+    case Desktop::HangUp:
+        up.fake = std::make_unique<FakeXServer>(setupReply(11, 1), true);
         break;
     case Desktop::LongRefusal:
         // "Authenticate", with 10,000 bytes of reason.
@@ -620,6 +634,8 @@ void TestPlatform::x11ServersAreAnswered_data()
         << Desktop::OtherProtocol << Outcome::Garbled << QByteArray() << false;
     QTest::newRow("a setup without a screen is garbage")
         << Desktop::NoScreens << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("a server that hangs up after its setup is garbage")
+        << Desktop::HangUp << Outcome::Garbled << QByteArray() << false;
     QTest::newRow("settings of the wrong type on the second screen are found")
         << Desktop::WrongSettingsOnScreen1 << Outcome::SettingsUnreadable << QByteArray("STRING")
         << false;
@@ -651,6 +667,9 @@ void TestPlatform::x11ServersAreAnswered()
         forms::connectionProbes(std::chrono::milliseconds(3000)).x11(up.display);
     QCOMPARE(answer.outcome, outcome);
     QCOMPARE(answer.reason, reason);
+    struct sigaction after = {};
+    sigaction(SIGCHLD, nullptr, &after);
+    QVERIFY(after.sa_handler == ignore.sa_handler);
 }
 
 void TestPlatform::startIsRefusedInOneLine_data()
