@@ -186,7 +186,7 @@ private:
             return;
         m_set = true;
         m_value = std::move(value);
-        m_locked = m_locked || locked;
+        m_locked = locked; // it was not, or this line is not reached
     }
 
     bool m_set = false;
