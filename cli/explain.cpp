@@ -125,13 +125,23 @@ std::vector<int> positionsOf(const QString &text)
 
 using engine::isControl;
 
+// One character as text. QString::fromUcs4 and fromStdU16String take a
+// U+FEFF at the start for a byte-order mark and drop it, and a U+FFFE for
+// one of the other byte order, so that everything after it comes out
+// swapped; a name may hold either.
+QString characterText(char32_t c)
+{
+    const auto units = QChar::fromUcs4(c);
+    return QStringView(units).toString();
+}
+
 // Control characters are named by their code, so that none of them reaches
 // a terminal as such.
 QString shown(char32_t c)
 {
     if (isControl(c))
         return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    return QString::fromUcs4(&c, 1);
+    return characterText(c);
 }
 
 QString shownCharacter(char32_t c)
@@ -146,7 +156,7 @@ QString shownCharacter(char32_t c)
 // short after `longest` code units.
 QString escaped(const QString &name, qsizetype longest)
 {
-    return QString::fromStdU16String(engine::terminalText(view(name), std::size_t(longest)));
+    return QStringView(engine::terminalText(view(name), std::size_t(longest))).toString();
 }
 
 QString quoted(const QString &name)
@@ -275,7 +285,7 @@ private:
             if (continuesCharacter(name, qsizetype(index)))
                 continue;
             const char32_t c = codePointAt(name, qsizetype(index));
-            ignored.append(QJsonObject{{QStringLiteral("char"), QString::fromUcs4(&c, 1)},
+            ignored.append(QJsonObject{{QStringLiteral("char"), characterText(c)},
                                        {QStringLiteral("position"), positions[index]}});
         }
         QJsonArray steps;

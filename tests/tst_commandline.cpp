@@ -92,6 +92,13 @@ QStringList names(const QList<QJsonObject> &objects)
     return found;
 }
 
+// One character as text; QString::fromUcs4 would drop a U+FEFF.
+QString characterText(char32_t c)
+{
+    const auto units = QChar::fromUcs4(c);
+    return QStringView(units).toString();
+}
+
 QList<int> integers(const QJsonValue &array)
 {
     QList<int> values;
@@ -446,6 +453,16 @@ void TestCommandLine::explainedAsText_data()
         << "\U0001F600 at 3"
         << "13"
         << "13 \u2192 4" << 4 << QString();
+    // QString's UTF-8 and UTF-16 conversions drop a U+FEFF at the start,
+    // so these rows are written as QStringLiteral.
+    QTest::newRow("a zero-width no-break space is shown as given")
+        << QStringLiteral("Al\uFEFFBo") << "A=1 L=3 B=2 O=7" << QStringLiteral("\uFEFF at 3")
+        << "13"
+        << "13 \u2192 4" << 4 << QString();
+    QTest::newRow("U+FFFE first does not turn the name round")
+        << QStringLiteral("\uFFFEAl Bo") << "A=1 L=3 space=0 B=2 O=7"
+        << QStringLiteral("\uFFFE at 1") << "13"
+        << "13 \u2192 4" << 4 << QString();
     QTest::newRow("C1 controls are named by their code, a no-break space is not")
         << "Al\u009fB\u00a0o"
         << "A=1 L=3 B=2 O=7"
@@ -531,6 +548,9 @@ void TestCommandLine::explainedAsJson_data()
         << "  Ann  " << 7 << QList<int>{} << 11 << QList<int>{11, 2} << 2;
     QTest::newRow("positions count characters, not UTF-16 units")
         << "Ann \U0001F600 L\u00e9e" << 7 << QList<int>{5, 8} << 19 << QList<int>{19, 10, 1} << 1;
+    QTest::newRow("a zero-width no-break space and U+FFFE are characters like any")
+        << QStringLiteral("\uFFFEAl\uFEFFBo") << 4 << QList<int>{1, 4} << 13 << QList<int>{13, 4}
+        << 4;
     QTest::newRow("letters past the 250th find the log full") << QString(300, QLatin1Char('F'))
                                                               << 250 <<
         [] {
@@ -582,7 +602,7 @@ void TestCommandLine::explainedAsJson()
         QCOMPARE(value["value"].toInt(-1), int(*expected));
         const int position = value["position"].toInt();
         QVERIFY(position >= 1 && position <= int(characters.size()));
-        QCOMPARE(QString::fromUcs4(&characters[position - 1], 1).toUpper(), c);
+        QCOMPARE(characterText(characters[position - 1]).toUpper(), c);
         positions << position;
         sum += *expected;
     }
@@ -590,7 +610,11 @@ void TestCommandLine::explainedAsJson()
     for (const QJsonValue &value : object.value("ignored").toArray()) {
         const int position = value["position"].toInt();
         QVERIFY(position >= 1 && position <= int(characters.size()));
-        QCOMPARE(value["char"].toString(), QString::fromUcs4(&characters[position - 1], 1));
+        // Held in the bytes: Qt's parser drops a U+FEFF that begins a string.
+        const QByteArray member = "{\"char\":\"" +
+                                  characterText(characters[position - 1]).toUtf8() +
+                                  "\",\"position\":" + QByteArray::number(position) + "}";
+        QVERIFY2(result.out.contains(member), member.constData());
         ignored << position;
     }
     QCOMPARE(ignored, ignoredPositions);
