@@ -214,6 +214,15 @@ void TestPlatform::displayIsChosen_data()
         << QStringLiteral("cannot open the X display \"\\x1b]0;x\\x07:1\" named by -display") +
                needs
         << QByteArray() << true;
+    // Were U+FFFE taken for a byte-order mark, U+0A00 would come out as a
+    // line feed.
+    QTest::newRow("a display name that begins with U+FFFE is shown as it is")
+        << QByteArray() << QByteArray("\xef\xbf\xbe\xe0\xa8\x80") << QByteArray()
+        << Outcome::NotThere << false << QByteArray()
+        << QString::fromUtf8("cannot open the X display \"\xef\xbf\xbe\xe0\xa8\x80\" named by "
+                             "-display") +
+               needs
+        << QByteArray() << true;
     QTest::newRow("control characters in a server's reason are escaped")
         << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
         << QByteArray()

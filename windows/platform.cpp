@@ -33,8 +33,12 @@ const QString needsDesktop =
 QString forTerminal(const QByteArray &text)
 {
     const QString decoded = QString::fromLocal8Bit(text);
-    return QString::fromStdU16String(engine::terminalText(std::u16string_view(
-        reinterpret_cast<const char16_t *>(decoded.utf16()), std::size_t(decoded.size()))));
+    // QStringView, unlike QString's UTF-16 conversion, takes a leading
+    // U+FEFF or U+FFFE for a character rather than a byte-order mark.
+    return QStringView(engine::terminalText(
+                           std::u16string_view(reinterpret_cast<const char16_t *>(decoded.utf16()),
+                                               std::size_t(decoded.size()))))
+        .toString();
 }
 
 QString quoted(const QByteArray &name) { return u'"' + forTerminal(name) + u'"'; }
