@@ -301,6 +301,13 @@ void TestCommandLine::exits_data()
     QTest::newRow("a name without --explain")
         << QStringList{"Jane"} << 2 << QByteArray()
         << QByteArray("vantrel: Unexpected argument 'Jane'; names are explained with --explain.");
+    QTest::newRow("control characters in an unknown option are escaped")
+        << QStringList{"--bogus\x1b]0;x\x07"} << 2 << QByteArray()
+        << QByteArray("vantrel: Unknown option 'bogus\\x1b]0;x\\x07'.");
+    QTest::newRow("control characters in a stray argument are escaped")
+        << QStringList{"Ja\nne"} << 2 << QByteArray()
+        << QByteArray("vantrel: Unexpected argument 'Ja\\x0ane'; names are explained with "
+                      "--explain.");
     QTest::newRow("--json without --explain") << QStringList{"--json"} << 2 << QByteArray()
                                               << QByteArray("vantrel: --json goes with --explain.");
 }
