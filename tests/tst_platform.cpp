@@ -236,6 +236,12 @@ void TestPlatform::displayIsChosen_data()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation (\"") +
                refusal + QStringLiteral("\")") + needs
         << refusal << false;
+    QTest::newRow("a chosen platform with control characters is refused, escaped")
+        << QByteArray("xc\x1b]0;x\x07"
+                      "b")
+        << QByteArray(":0") << QByteArray() << Outcome::Opened << false << QByteArray()
+        << QStringLiteral("there is no Qt platform named \"xc\\x1b]0;x\\x07b\"") << QByteArray()
+        << false;
     QTest::newRow("Wayland chosen through EGL, the display not served")
         << QByteArray("wayland-egl") << QByteArray(":0") << QByteArray("wayland-9")
         << Outcome::Opened << false << QByteArray()

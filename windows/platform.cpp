@@ -105,6 +105,11 @@ QString cannotOpenWayland(const QByteArray &display)
 DisplayChoice checkChosen(const DisplaySetting &setting, const DisplayProbes &probes)
 {
     const QByteArray &chosen = setting.chosenPlatform;
+    // No platform's name has one, and Qt would print the name raw in its
+    // own message.
+    if (std::any_of(chosen.begin(), chosen.end(),
+                    [](char c) { return engine::isControl(char32_t(std::uint8_t(c))); }))
+        return {{}, QStringLiteral("there is no Qt platform named %1").arg(quoted(chosen))};
     if (chosen == "xcb") {
         if (setting.x11Display.isEmpty())
             return {{},
