@@ -99,7 +99,7 @@ public:
                     continue;
                 inGroup = *group == kdeGroup;
                 skipGroup = inGroup && m_groupLocked && !systemFile;
-                if (inGroup && groupLocked && !skipGroup)
+                if (inGroup && groupLocked) // already so when skipped
                     lockGroup = true;
                 continue;
             }
