@@ -676,10 +676,11 @@ void TestPlatform::x11ServersAreAnswered()
     const auto restore = qScopeGuard([&saved] { sigaction(SIGCHLD, &saved, nullptr); });
     const ScopedVariable authority("XAUTHORITY",
                                    up.authority.isEmpty() ? QByteArray() : up.authority);
-    // Long enough for a live server on a loaded machine; a silent one
-    // takes all of it.
-    const forms::X11Answer answer =
-        forms::connectionProbes(std::chrono::milliseconds(3000)).x11(up.display);
+    // A silent server takes all of the time given, however short; any
+    // other is given more than a loaded machine needs.
+    using std::chrono::milliseconds;
+    const milliseconds timeout(outcome == Outcome::Silent ? 1000 : 120000);
+    const forms::X11Answer answer = forms::connectionProbes(timeout).x11(up.display);
     QCOMPARE(answer.outcome, outcome);
     QCOMPARE(answer.reason, reason);
     struct sigaction after = {};
