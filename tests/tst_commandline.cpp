@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QtTest>
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 
 #include "cli/commandline.h"
 #include "cli/explain.h"
+#include "engine/explanation.h"
 #include "engine/module1.h"
 #include "engine/nametotal.h"
 #include "engine/personalitytexts.h"
@@ -46,6 +48,7 @@ QProcessEnvironment withoutDisplay()
 struct Redirected {
     QString in;
     QString out;
+    bool errorsWithOutput = false; // standard error into the same pipe
 };
 
 Run run(const QStringList &arguments, const QByteArray &input = {},
@@ -57,6 +60,8 @@ Run run(const QStringList &arguments, const QByteArray &input = {},
         process.setStandardInputFile(files.in);
     if (!files.out.isEmpty())
         process.setStandardOutputFile(files.out);
+    if (files.errorsWithOutput)
+        process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(executable, arguments);
     if (!process.waitForStarted(60000))
         qFatal("cannot start %s", qPrintable(executable));
@@ -97,6 +102,47 @@ QString characterText(char32_t c)
 {
     const auto units = QChar::fromUcs4(c);
     return QStringView(units).toString();
+}
+
+// The object for one name as QJsonDocument writes it from the engine's
+// explanation, with a position for each character as a person counts them:
+// the reference the streamed output is held against, byte for byte.
+QByteArray writtenByQJsonDocument(const QString &name)
+{
+    const std::u16string text = name.toStdU16String();
+    const engine::Explanation explanation = engine::explainName(text);
+    const std::u32string characters = name.toStdU32String();
+    std::vector<int> positions;
+    for (std::size_t i = 0, position = 0; i < text.size(); ++i) {
+        if (!QChar::isLowSurrogate(text[i]) || i == 0 || !QChar::isHighSurrogate(text[i - 1]))
+            ++position;
+        positions.push_back(int(position));
+    }
+    QJsonArray letters;
+    for (const engine::Explanation::Letter &letter : explanation.letters) {
+        letters.append(QJsonObject{{"char", QString(QLatin1Char(letter.letter))},
+                                   {"value", letter.value},
+                                   {"position", positions[letter.index]}});
+    }
+    QJsonArray ignored;
+    for (const std::size_t index : explanation.ignored) {
+        if (index > 0 && positions[index] == positions[index - 1])
+            continue; // the second half of a character
+        ignored.append(
+            QJsonObject{{"char", characterText(characters[std::size_t(positions[index] - 1)])},
+                        {"position", positions[index]}});
+    }
+    QJsonArray steps;
+    for (const std::int16_t step : explanation.steps)
+        steps.append(step);
+    const QJsonObject object{{"name", name},
+                             {"letters", letters},
+                             {"ignored", ignored},
+                             {"total", explanation.nameTotal},
+                             {"steps", steps},
+                             {"number", explanation.personalityNo},
+                             {"text", textFor(explanation.personalityNo)}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QList<int> integers(const QJsonValue &array)
@@ -188,6 +234,7 @@ private slots:
     void namesAreSeparatedByABlankLine();
     void explainedAsJson_data();
     void explainedAsJson();
+    void jsonIsWhatQJsonDocumentWrites();
     void namesThatCannotBeExplained_data();
     void namesThatCannotBeExplained();
     void argumentThatIsNotUtf8();
@@ -197,6 +244,9 @@ private slots:
     void wrapping();
     void terminalOutputIsWrappedToItsWidth_data();
     void terminalOutputIsWrappedToItsWidth();
+    void terminalLinesThatFitAreAsInAFile();
+    void errorsKeepTheirPlaceAmongTheResults();
+    void namesAreAnsweredAsTheyArrive();
 };
 
 void TestCommandLine::windowOptions_data()
@@ -644,6 +694,71 @@ void TestCommandLine::explainedAsJson()
     QCOMPARE(int(state.personalityNo), number);
 }
 
+void TestCommandLine::jsonIsWhatQJsonDocumentWrites()
+{
+    // Names drawn from a fixed sequence: letters and spaces, characters
+    // the key filter passes by (outside ASCII, Tab, C1 controls, a
+    // zero-width no-break space, U+FFFE, pairs of UTF-16 units), now and
+    // then one it refuses, and lengths past the 250 logged letters.
+    const QStringList pieces{"A",
+                             "b",
+                             "Z",
+                             "q",
+                             " ",
+                             "A",
+                             "m",
+                             "Y",
+                             " ",
+                             "\t",
+                             "\u00e9",
+                             "\u20ac",
+                             "\U0001F600",
+                             QStringLiteral("\uFEFF"),
+                             QStringLiteral("\uFFFE"),
+                             "\u0085",
+                             "\u2028",
+                             "\u00a0"};
+    const QStringList refused{"\"", "\\", "-", "1", "\x1b", "\x7f"};
+    quint32 state = 16;
+    const auto next = [&state](quint32 n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    QByteArray input;
+    QByteArray expected;
+    int explained = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const quint32 length = next(10) == 0 ? 240 + next(30) : 1 + next(30);
+        QString name;
+        for (quint32 k = 0; k < length; ++k)
+            name += pieces[qsizetype(next(quint32(pieces.size())))];
+        if (next(10) == 0)
+            name.insert(qsizetype(next(quint32(name.size()))),
+                        refused[qsizetype(next(quint32(refused.size())))]);
+        const QByteArray line = name.toUtf8();
+        input += line + '\n';
+        if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; }))
+            continue; // blank lines are skipped
+        // Decoded as the program decodes a line, which drops a U+FEFF at
+        // its start.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(line);
+        const engine::Explanation explanation = engine::explainName(decoded.toStdU16String());
+        if (explanation.result == engine::OkayResult::Computed && explanation.nameTotal > 0) {
+            expected += writtenByQJsonDocument(decoded);
+            ++explained;
+        }
+    }
+    QVERIFY(explained > 1000);
+
+    const Run result = run({"--explain", "--json"}, input);
+    const QByteArrayList lines = result.out.split('\n');
+    const QByteArrayList expectedLines = expected.split('\n');
+    for (qsizetype i = 0; i < std::min(lines.size(), expectedLines.size()); ++i)
+        QCOMPARE(lines[i], expectedLines[i]);
+    QCOMPARE(lines.size(), expectedLines.size());
+}
+
 void TestCommandLine::namesThatCannotBeExplained_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -880,6 +995,52 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
     }
     QVERIFY(description.size() > 1);
     QCOMPARE(description.join(QLatin1Char(' ')), textFor(number).simplified());
+}
+
+void TestCommandLine::terminalLinesThatFitAreAsInAFile()
+{
+    // The Ignored line begins with a zero-width no-break space, which the
+    // terminal's wrapping must keep like any other character.
+    const QString name = QStringLiteral("Al\uFEFFBo Zo\u00eb");
+    const std::optional<QByteArray> terminal = runOnTerminal({"--explain", name}, 200);
+    if (!terminal)
+        QSKIP("no pseudo-terminal on this machine");
+    const Run file = run({"--explain", name});
+    // Every line but the description, which is longer than the width.
+    const QByteArrayList fileLines = file.out.split('\n').mid(0, 6);
+    QCOMPARE(fileLines.at(2), QByteArray("  Ignored   \xef\xbb\xbf at 3, \xc3\xab at 9"));
+    QCOMPARE(terminal->split('\n').mid(0, 6), fileLines);
+}
+
+void TestCommandLine::errorsKeepTheirPlaceAmongTheResults()
+{
+    const Run ann = run({"--explain", "--json", "Ann"});
+    const Run bo = run({"--explain", "--json", "Bo"});
+    Redirected merged;
+    merged.errorsWithOutput = true;
+    const Run result = run({"--explain", "--json"}, "Ann\nR2D2\nBo\n", program, merged);
+    QCOMPARE(result.out,
+             ann.out + "vantrel: line 2: '2' at position 2 is not allowed in a name\n" + bo.out);
+}
+
+void TestCommandLine::namesAreAnsweredAsTheyArrive()
+{
+    // A script may write a name and wait for its answer before the next.
+    QProcess process;
+    process.setProcessEnvironment(withoutDisplay());
+    process.start(program, {"--explain", "--json"});
+    QVERIFY(process.waitForStarted(60000));
+    process.write("Jane\n");
+    QByteArray out;
+    while (!out.endsWith('\n') && process.waitForReadyRead(60000))
+        out += process.readAllStandardOutput();
+    QCOMPARE(names(jsonLines(out)), QStringList{"Jane"});
+    process.write("Mary\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    out += process.readAllStandardOutput();
+    QCOMPARE(names(jsonLines(out)), (QStringList{"Jane", "Mary"}));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
