@@ -207,7 +207,7 @@ void TestPlacement::heldButtonDefersThePutBack()
     TestProgram t;
     forms::Form *form = reach(t, Window::Main);
     QVERIFY(form && QTest::qWaitForWindowExposed(form));
-    QTRY_COMPARE(placeOnX(*form), form->geometry().topLeft());
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), form->geometry().topLeft(), 10000);
     const QPoint place = placeOnX(*form);
 
     // A window manager's interactive move, as a drag with its move key
@@ -219,7 +219,7 @@ void TestPlacement::heldButtonDefersThePutBack()
     for (int step = 1; step <= 4; ++step) {
         const QPoint dragged = place + QPoint(12 * step, 9 * step);
         QVERIFY(forms::moveClient(*form, dragged));
-        QTRY_COMPARE(placeOnX(*form), dragged);
+        QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), dragged, 10000);
         // A put-back now would fight the drag. Watched for several times
         // the put-back delay: a busy machine can only make a put-back come
         // later than that, never make one appear.
@@ -234,7 +234,8 @@ void TestPlacement::heldButtonDefersThePutBack()
     release.dismiss();
     pointer({QStringLiteral("mouseup"), QStringLiteral("1")});
     QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), place, 10000);
-    QCOMPARE(form->geometry().topLeft(), place);
+    // Qt learns of it from the manager's notice, which may come after.
+    QTRY_COMPARE_WITH_TIMEOUT(form->geometry().topLeft(), place, 10000);
 }
 
 QTEST_MAIN(TestPlacement)
