@@ -349,8 +349,11 @@ namespace {
 // /tmp/.X11-unix.
 class FakeXServer {
 public:
-    explicit FakeXServer(QByteArray answer = {}, bool hangUp = false)
-        : m_answer(std::move(answer)), m_hangUp(hangUp)
+    // What the server does once it has answered.
+    enum class Then { HoldOn, HangUp, KillClient };
+
+    explicit FakeXServer(QByteArray answer = {}, Then then = Then::HoldOn)
+        : m_answer(std::move(answer)), m_then(then)
     {
         m_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         for (int number = 7400; number < 7600 && m_display.isEmpty(); ++number) {
@@ -367,7 +370,7 @@ public:
         }
         if (m_display.isEmpty() || listen(m_socket, 8) != 0)
             qFatal("no display number free for a fake X server");
-        if (!m_answer.isEmpty())
+        if (!m_answer.isEmpty() || m_then != Then::HoldOn)
             m_thread = std::thread([this] { serve(); });
     }
     ~FakeXServer()
@@ -396,13 +399,19 @@ private:
             char request[12];
             if (recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
                 send(client, m_answer.constData(), std::size_t(m_answer.size()), MSG_NOSIGNAL);
-            if (m_hangUp)
+            if (m_then == Then::HangUp)
                 shutdown(client, SHUT_RDWR);
+            // As if xcb had crashed on the answer.
+            ucred peer{};
+            socklen_t length = sizeof peer;
+            if (m_then == Then::KillClient &&
+                getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
+                kill(peer.pid, SIGSEGV);
         }
     }
 
     QByteArray m_answer;
-    bool m_hangUp;
+    Then m_then;
     int m_socket = -1;
     QByteArray m_display;
     std::thread m_thread;
@@ -513,6 +522,7 @@ enum class Desktop {
     OtherProtocol,
     NoScreens,
     HangUp,
+    KillsClient,
     LongRefusal,
     Xvfb,
     XvfbWithCookie,
@@ -575,7 +585,10 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
         up.fake = std::make_unique<FakeXServer>(setupReply(11, 0));
         break;
     case Desktop::HangUp:
-        up.fake = std::make_unique<FakeXServer>(setupReply(11, 1), true);
+        up.fake = std::make_unique<FakeXServer>(setupReply(11, 1), FakeXServer::Then::HangUp);
+        break;
+    case Desktop::KillsClient:
+        up.fake = std::make_unique<FakeXServer>(QByteArray(), FakeXServer::Then::KillClient);
         break;
     case Desktop::LongRefusal:
         // "Authenticate", with 10,000 bytes of reason.
@@ -651,6 +664,8 @@ void TestPlatform::x11ServersAreAnswered_data()
         << Desktop::NoScreens << Outcome::Garbled << QByteArray() << false;
     QTest::newRow("a server that hangs up after its setup is garbage")
         << Desktop::HangUp << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("a probe that dies on the way is no answer")
+        << Desktop::KillsClient << Outcome::Garbled << QByteArray() << false;
     QTest::newRow("settings of the wrong type on the second screen are found")
         << Desktop::WrongSettingsOnScreen1 << Outcome::SettingsUnreadable << QByteArray("STRING")
         << false;
