@@ -507,9 +507,21 @@ class Session:
             check(centred(window.xid), "the {} window is off centre by {} with its frame {}".format(
                 window.kind, off_centre(window.xid), frame_extents(window.xid)))
         else:
-            wait_for("the {} window centred with its frame".format(window.kind),
-                     lambda: (True if centred(window.xid) else None,
-                              "off centre by {}".format(off_centre(window.xid))), 3)
+            # Until placed with the frame it is told once mapped, the window
+            # is kept transparent where the manager composites: it may be
+            # off centre only while transparent, and must end opaque. The
+            # opacity is read first: once opaque, it stays in place.
+            def placed():
+                opacity = x_property(window.xid, "_NET_WM_WINDOW_OPACITY")
+                off = off_centre(window.xid)
+                if opacity is None:
+                    check(centred(window.xid), "the {} window is seen off centre by {}".format(
+                        window.kind, off))
+                    return True, None
+                return None, "off centre by {}, opacity {}".format(off, opacity)
+
+            wait_for("the {} window centred with its frame and opaque".format(window.kind),
+                     placed, 3)
 
     def check_hints(self, window):
         state = x_property(window.xid, "_NET_WM_STATE") or ""
