@@ -1,6 +1,7 @@
 #include "cli/explain.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -263,6 +264,15 @@ public:
     }
     void append(char c) { m_buffer.Put(c); }
 
+    std::size_t size() const { return m_buffer.GetSize(); }
+    // What was appended from offset on.
+    std::string_view from(std::size_t offset)
+    {
+        const char *bytes = m_buffer.GetString();
+        return {bytes + offset, size() - offset};
+    }
+    void truncate(std::size_t offset) { m_buffer.Pop(size() - offset); }
+
     void flushWhenFull()
     {
         if (m_buffer.GetSize() >= blockSize)
@@ -430,74 +440,95 @@ private:
     {
         if (m_count++)
             m_out.append('\n');
-        m_out.append(view(escaped(name, longestName).toUtf8()));
+        // Most names hold no control character to escape.
+        const std::u16string_view units = view(name);
+        if (std::any_of(units.begin(), units.end(), [](char16_t c) { return isControl(c); }))
+            m_out.append(view(escaped(name, longestName).toUtf8()));
+        else
+            m_out.append(view(name.toUtf8()));
         m_out.append('\n');
 
-        std::string &value = m_value;
-        value.clear();
+        std::size_t field = startField("  Letters   ");
+        bool first = true;
         for (const engine::Explanation::Letter &letter : explanation.letters) {
-            if (!value.empty())
-                value += ' ';
+            if (!first)
+                m_out.append(' ');
+            first = false;
             if (letter.letter == ' ')
-                value += "space";
+                m_out.append("space");
             else
-                value += letter.letter;
-            value += '=';
-            value += Decimal(letter.value);
+                m_out.append(letter.letter);
+            m_out.append('=');
+            m_out.append(Decimal(letter.value));
         }
-        field("  Letters   ", value);
+        endField(field);
 
-        value.clear();
-        for (const std::size_t index : explanation.ignored) {
-            if (continuesCharacter(name, qsizetype(index)))
-                continue;
-            if (!value.empty())
-                value += ", ";
-            const char32_t c = codePointAt(name, qsizetype(index));
-            if (isControl(c))
-                value += shown(c).toStdString();
-            else
-                value += view(characterAt(name, qsizetype(index)));
-            value += " at ";
-            value += Decimal(positions[index]);
+        // A character's second half is never ignored without its first.
+        if (!explanation.ignored.empty()) {
+            field = startField("  Ignored   ");
+            first = true;
+            for (const std::size_t index : explanation.ignored) {
+                if (continuesCharacter(name, qsizetype(index)))
+                    continue;
+                if (!first)
+                    m_out.append(", ");
+                first = false;
+                const char32_t c = codePointAt(name, qsizetype(index));
+                if (isControl(c))
+                    m_out.append(view(shown(c).toLatin1()));
+                else
+                    m_out.append(view(characterAt(name, qsizetype(index))));
+                m_out.append(" at ");
+                m_out.append(Decimal(positions[index]));
+            }
+            endField(field);
         }
-        if (!value.empty())
-            field("  Ignored   ", value);
 
-        value.clear();
-        value += Decimal(explanation.nameTotal);
-        field("  Total     ", value);
+        field = startField("  Total     ");
+        m_out.append(Decimal(explanation.nameTotal));
+        endField(field);
 
-        value.clear();
+        field = startField("  Reduction ");
+        first = true;
         for (const std::int16_t step : explanation.steps) {
-            if (!value.empty())
-                value += " \u2192 ";
-            value += Decimal(step);
+            if (!first)
+                m_out.append(" \u2192 ");
+            first = false;
+            m_out.append(Decimal(step));
         }
-        field("  Reduction ", value);
+        endField(field);
 
-        value.clear();
-        value += Decimal(explanation.personalityNo);
-        field("  Number    ", value);
+        field = startField("  Number    ");
+        m_out.append(Decimal(explanation.personalityNo));
+        endField(field);
 
         m_out.append(description(explanation));
     }
 
-    // One labelled line: the labels take 12 columns, so that the values
-    // line up in one column after them, also on the lines a terminal's
-    // width breaks them into.
-    void field(std::string_view label, const std::string &value)
+    // A labelled line. The labels take labelWidth columns, so that the
+    // values line up in one column after them, also on the lines a
+    // terminal's width breaks them into.
+    static constexpr std::size_t labelWidth = 12;
+
+    std::size_t startField(std::string_view label)
     {
-        if (m_width == 0) {
-            m_out.append(label);
-            m_out.append(value);
-        } else {
-            const QString lead = QString::fromLatin1(label.data(), qsizetype(label.size()));
-            // A value may begin with a U+FEFF, which fromUtf8 would drop.
+        const std::size_t start = m_out.size();
+        m_out.append(label);
+        return start;
+    }
+
+    void endField(std::size_t start)
+    {
+        if (m_width > 0) {
+            const std::string_view line = m_out.from(start);
+            const QString label = QString::fromLatin1(line.data(), labelWidth);
+            // The value may begin with a U+FEFF, which fromUtf8 would drop.
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-            m_out.append(view(wrapped(utf8(QByteArrayView(value.data(), qsizetype(value.size()))),
-                                      m_width, lead, QString(lead.size(), QLatin1Char(' ')))
-                                  .toUtf8()));
+            const QString value = utf8(QByteArrayView(line.substr(labelWidth)));
+            const QByteArray lines =
+                wrapped(value, m_width, label, QString(labelWidth, QLatin1Char(' '))).toUtf8();
+            m_out.truncate(start);
+            m_out.append(view(lines));
         }
         m_out.append('\n');
     }
@@ -508,7 +539,6 @@ private:
     std::FILE *m_err;
     const std::array<std::string, engine::personalityCount> m_descriptions;
     JsonWriter m_writer;
-    std::string m_value; // a field's value as it is put together
     int m_count = 0;
 };
 

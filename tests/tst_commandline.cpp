@@ -18,6 +18,7 @@
 #include "engine/nametotal.h"
 #include "engine/personalitytexts.h"
 #include "enginetest.h"
+#include "jsonreference.h"
 
 using Action = cli::CommandLine::Action;
 Q_DECLARE_METATYPE(Action)
@@ -95,54 +96,6 @@ QStringList names(const QList<QJsonObject> &objects)
     for (const QJsonObject &object : objects)
         found << object.value(QStringLiteral("name")).toString();
     return found;
-}
-
-// One character as text; QString::fromUcs4 would drop a U+FEFF.
-QString characterText(char32_t c)
-{
-    const auto units = QChar::fromUcs4(c);
-    return QStringView(units).toString();
-}
-
-// The object for one name as QJsonDocument writes it from the engine's
-// explanation, with a position for each character as a person counts them:
-// the reference the streamed output is held against, byte for byte.
-QByteArray writtenByQJsonDocument(const QString &name)
-{
-    const std::u16string text = name.toStdU16String();
-    const engine::Explanation explanation = engine::explainName(text);
-    const std::u32string characters = name.toStdU32String();
-    std::vector<int> positions;
-    for (std::size_t i = 0, position = 0; i < text.size(); ++i) {
-        if (!QChar::isLowSurrogate(text[i]) || i == 0 || !QChar::isHighSurrogate(text[i - 1]))
-            ++position;
-        positions.push_back(int(position));
-    }
-    QJsonArray letters;
-    for (const engine::Explanation::Letter &letter : explanation.letters) {
-        letters.append(QJsonObject{{"char", QString(QLatin1Char(letter.letter))},
-                                   {"value", letter.value},
-                                   {"position", positions[letter.index]}});
-    }
-    QJsonArray ignored;
-    for (const std::size_t index : explanation.ignored) {
-        if (index > 0 && positions[index] == positions[index - 1])
-            continue; // the second half of a character
-        ignored.append(
-            QJsonObject{{"char", characterText(characters[std::size_t(positions[index] - 1)])},
-                        {"position", positions[index]}});
-    }
-    QJsonArray steps;
-    for (const std::int16_t step : explanation.steps)
-        steps.append(step);
-    const QJsonObject object{{"name", name},
-                             {"letters", letters},
-                             {"ignored", ignored},
-                             {"total", explanation.nameTotal},
-                             {"steps", steps},
-                             {"number", explanation.personalityNo},
-                             {"text", textFor(explanation.personalityNo)}};
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QList<int> integers(const QJsonValue &array)
