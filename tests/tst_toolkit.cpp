@@ -658,19 +658,25 @@ void TestToolkit::accessKeyIsDrawnAsABuddyDrawsIt()
 void TestToolkit::buttonLabelClicksWhenLetGoOnIt_data()
 {
     // As a push button: a press taken off the button before it is let go,
-    // or made with another button, is no click.
-    QTest::addColumn<Qt::MouseButton>("button");
+    // or made or let go with another button, is no click.
+    QTest::addColumn<Qt::MouseButton>("pressed");
+    QTest::addColumn<Qt::MouseButton>("letGo");
     QTest::addColumn<QPoint>("letGoAt");
     QTest::addColumn<int>("clicks");
-    QTest::newRow("pressed and let go on it") << Qt::LeftButton << QPoint(30, 10) << 1;
-    QTest::newRow("let go to the right of it") << Qt::LeftButton << QPoint(75, 10) << 0;
-    QTest::newRow("let go below it") << Qt::LeftButton << QPoint(30, 25) << 0;
-    QTest::newRow("the right button") << Qt::RightButton << QPoint(30, 10) << 0;
+    QTest::newRow("pressed and let go on it")
+        << Qt::LeftButton << Qt::LeftButton << QPoint(30, 10) << 1;
+    QTest::newRow("let go to the right of it")
+        << Qt::LeftButton << Qt::LeftButton << QPoint(75, 10) << 0;
+    QTest::newRow("let go below it") << Qt::LeftButton << Qt::LeftButton << QPoint(30, 25) << 0;
+    QTest::newRow("the right button") << Qt::RightButton << Qt::RightButton << QPoint(30, 10) << 0;
+    QTest::newRow("the right button, held from before the left, let go")
+        << Qt::LeftButton << Qt::RightButton << QPoint(30, 10) << 0;
 }
 
 void TestToolkit::buttonLabelClicksWhenLetGoOnIt()
 {
-    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::MouseButton, pressed);
+    QFETCH(Qt::MouseButton, letGo);
     QFETCH(QPoint, letGoAt);
     QFETCH(int, clicks);
     QWidget window;
@@ -682,8 +688,12 @@ void TestToolkit::buttonLabelClicksWhenLetGoOnIt()
     label.onClick = [&clicked] { ++clicked; };
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mousePress(&label, button, Qt::NoModifier, QPoint(30, 10));
-    QTest::mouseRelease(&label, button, Qt::NoModifier, letGoAt);
+    const QPoint on(30, 10);
+    // Another button let go was pressed first, and is still held.
+    if (letGo != pressed)
+        QTest::mousePress(&label, letGo, Qt::NoModifier, on);
+    QTest::mousePress(&label, pressed, Qt::NoModifier, on);
+    QTest::mouseRelease(&label, letGo, Qt::NoModifier, letGoAt);
     QCOMPARE(clicked, clicks);
 }
 
