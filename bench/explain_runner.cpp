@@ -151,32 +151,33 @@ int main(int argc, char **argv)
                 quantile(times[1], 0.25), quantile(times[1], 0.75), quantile(times[0], 0.25),
                 quantile(times[0], 0.75));
 
-    // The throughput: each output saved once, then every command timed in
-    // turns with its output to /dev/null, and cat of each saved output.
+    // The throughput: each output saved once, then the program's two formats
+    // and cat of each saved output timed in turns with their output to
+    // /dev/null, and the far slower reference a few times after them.
     const std::string folderPath = folder;
     const std::string json = folderPath + "/explained.json", text = folderPath + "/explained.txt",
                       referenceJson = folderPath + "/reference.json";
     const std::vector<std::string> timed[] = {{program, "--explain", "--json"},
                                               {program, "--explain"},
-                                              {reference},
                                               {"cat", json},
-                                              {"cat", text}};
+                                              {"cat", text},
+                                              {reference}};
     if (!saveOutput(timed[0], file, json) || !saveOutput(timed[1], file, text) ||
-        !saveOutput(timed[2], file, referenceJson)) {
+        !saveOutput(timed[4], file, referenceJson)) {
         std::fprintf(stderr, "a run over %s failed\n", file.c_str());
         return 1;
     }
     std::vector<double> ms[std::size(timed)];
-    const bool ran = bench::inTurns(5, int(std::size(timed)), [&](int which) {
+    const auto timeOne = [&](int which) {
         const double elapsed = timedRun(timed[which], file.c_str());
         ms[which].push_back(elapsed);
         return elapsed >= 0;
-    });
-    if (!ran) {
+    };
+    if (!bench::inTurns(11, 4, timeOne) || !bench::inTurns(3, 1, [&](int) { return timeOne(4); })) {
         std::fprintf(stderr, "a run over %s failed\n", file.c_str());
         return 1;
     }
-    const double jsonMs = median(ms[0]), textMs = median(ms[1]), referenceMs = median(ms[2]);
+    const double jsonMs = median(ms[0]), textMs = median(ms[1]), referenceMs = median(ms[4]);
     const double jsonBytes = double(sizeOf(json)), textBytes = double(sizeOf(text));
     const auto perSecond = [](double count, double milliseconds) {
         return count / (milliseconds / 1000);
@@ -188,7 +189,7 @@ int main(int argc, char **argv)
                 perSecond(jsonBytes / 1e6, jsonMs), jsonMs, perSecond(names, referenceMs),
                 jsonRatio, jsonRatio >= 10 ? "met" : "MISSED");
     std::printf("    cat of the same %.1f MB: %.0f MB/s (%.1f ms); the output %s QJsonDocument's\n",
-                jsonBytes / 1e6, perSecond(jsonBytes / 1e6, median(ms[3])), median(ms[3]),
+                jsonBytes / 1e6, perSecond(jsonBytes / 1e6, median(ms[2])), median(ms[2]),
                 sameBytes(json, referenceJson) ? "is byte for byte" : "DIFFERS from");
     std::printf("%-34s %9.0f names/s %6.0f MB/s (%.0f ms)  --json %.0f names/s  "
                 "ratio %5.2f  goal >= 1  %s\n",
@@ -196,8 +197,10 @@ int main(int argc, char **argv)
                 perSecond(textBytes / 1e6, textMs), textMs, perSecond(names, jsonMs), textRatio,
                 textRatio >= 1 ? "met" : "MISSED");
     std::printf("    cat of the same %.1f MB: %.0f MB/s (%.1f ms)\n", textBytes / 1e6,
-                perSecond(textBytes / 1e6, median(ms[4])), median(ms[4]));
-    std::printf("    %d names, median of 5 runs each in turns, output to /dev/null\n", names);
+                perSecond(textBytes / 1e6, median(ms[3])), median(ms[3]));
+    std::printf("    %d names, medians of 11 runs in turns (the reference: 3), output to "
+                "/dev/null\n",
+                names);
 
     for (const std::string &path : {json, text, referenceJson})
         std::remove(path.c_str());
