@@ -72,15 +72,14 @@ esac
 # Which package brings each tool, for the one line that says what is missing.
 declare -A package_of=([Xvfb]=xvfb [openbox]=openbox [mutter]=mutter [kwin_x11]=kwin-x11
     [xfwm4]=xfwm4 [kwin_wayland]=kwin-wayland [gnome-shell]=gnome-shell [Xwayland]=xwayland
-    [dbus-launch]=dbus-x11 [dbus-daemon]=dbus [xprop]=x11-utils [gdbus]=libglib2.0-bin
+    [dbus-daemon]=dbus [xprop]=x11-utils [gdbus]=libglib2.0-bin
     [setpriv]=util-linux [/usr/libexec/at-spi-bus-launcher]=at-spi2-core)
-tools=("${wm_command[0]}" dbus-launch)
+tools=("${wm_command[0]}" dbus-daemon setpriv)
 case "$display" in
 x11) tools+=(Xvfb xprop /usr/libexec/at-spi-bus-launcher) ;;
-xwayland) tools+=(Xwayland setpriv xprop gdbus /usr/libexec/at-spi-bus-launcher) ;;
-wayland) tools+=(setpriv gdbus /usr/libexec/at-spi-bus-launcher) ;;
+xwayland) tools+=(Xwayland xprop gdbus /usr/libexec/at-spi-bus-launcher) ;;
+wayland) tools+=(gdbus /usr/libexec/at-spi-bus-launcher) ;;
 esac
-[ "$wm" = gnome-shell ] && tools+=(dbus-daemon)
 for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "desktop.sh: $tool is missing (package ${package_of[$tool]:-?}; tools/setup test installs it)" >&2
@@ -91,9 +90,10 @@ done
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-desktop.XXXXXX")
 chmod 700 "$session_dir"
 # Each background process runs in a process group of its own, so that
-# stopping it also stops whatever it started.
+# stopping it also stops whatever it started; and each is sent TERM should
+# this script be killed outright (a test runner's time limit), so that it
+# does not outlive the case.
 groups=()
-dbus_pid=""
 command_pid=""
 
 cleanup() {
@@ -105,7 +105,6 @@ cleanup() {
     for ((index = ${#groups[@]} - 1; index >= 0; index--)); do
         kill -TERM -- "-${groups[index]}" 2>/dev/null || true
     done
-    [ -n "$dbus_pid" ] && kill -TERM "$dbus_pid" 2>/dev/null || true
     for ((index = ${#groups[@]} - 1; index >= 0; index--)); do
         for _ in $(seq 50); do
             kill -0 -- "-${groups[index]}" 2>/dev/null || break
@@ -121,7 +120,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
 start_group() {
-    setsid "$@" </dev/null >>"$session_dir/desktop.log" 2>&1 &
+    setsid setpriv --pdeathsig TERM -- "$@" </dev/null >>"$session_dir/desktop.log" 2>&1 &
     groups+=("$!")
 }
 
@@ -152,26 +151,24 @@ export VANTREL_DESKTOP_LOG=$session_dir/desktop.log
 export VANTREL_SESSION=$wm
 [ "$display" = x11 ] && VANTREL_SESSION=x11
 
+# The bus daemon leads a process group of its own, which the services it
+# starts on demand (configuration daemons of the desktops) join; stopping
+# the group stops them too, before the session directory goes. It writes
+# its address once it listens.
 start_session_bus() {
-    eval "$(dbus-launch --sh-syntax)"
+    start_group sh -c 'exec dbus-daemon --session --nofork --print-address=3 3>"$1"' \
+        sh "$session_dir/session-bus"
+    wait_until "the session bus" 20 grep -q . "$session_dir/session-bus"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session_dir/session-bus")
     export DBUS_SESSION_BUS_ADDRESS
-    # The bus daemon leads a process group of its own, which the services it
-    # starts on demand (configuration daemons of the desktops) join; stopping
-    # the group stops them too, before the session directory goes.
-    dbus_group=$(ps -o pgid= -p "$DBUS_SESSION_BUS_PID" | tr -d ' ')
-    if [ "$dbus_group" = "$DBUS_SESSION_BUS_PID" ]; then
-        groups+=("$dbus_group")
-    else
-        dbus_pid=$DBUS_SESSION_BUS_PID
-    fi
 }
 
 start_x_session() {
     # Xvfb picks a free display itself and writes its number once it accepts
     # connections.
     mkfifo "$session_dir/displayfd"
-    setsid Xvfb -displayfd 3 -screen 0 "${size[0]}x${size[1]}x24" -nolisten tcp -noreset \
-        3>"$session_dir/displayfd" </dev/null >>"$session_dir/desktop.log" 2>&1 &
+    setsid setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "${size[0]}x${size[1]}x24" \
+        -nolisten tcp -noreset 3>"$session_dir/displayfd" </dev/null >>"$session_dir/desktop.log" 2>&1 &
     groups+=("$!")
     local display_number=""
     if ! read -r -t 20 display_number <"$session_dir/displayfd" || [ -z "$display_number" ]; then
@@ -220,7 +217,7 @@ export NO_AT_BRIDGE=0
 # leaves through the clean-up above rather than being killed with it.
 # Waited for in the background, so that a signal to this script is handled
 # at once and stops the command too, rather than once the command is done.
-timeout --kill-after=10 "${VANTREL_DESKTOP_TIMEOUT:-500}" "$@" <&0 &
+setpriv --pdeathsig TERM -- timeout --kill-after=10 "${VANTREL_DESKTOP_TIMEOUT:-500}" "$@" <&0 &
 command_pid=$!
 status=0
 wait "$command_pid" || status=$?

@@ -13,10 +13,9 @@ session_failed() {
     exit 2
 }
 
-# A compositor that should go with desktop.sh even when it is killed
-# outright, and whose X server goes with it.
+# The compositor's X server goes with it.
 start_compositor() {
-    start_group setpriv --pdeathsig TERM -- "$@"
+    start_group "$@"
     compositor_pid=${groups[-1]}
 }
 
@@ -61,7 +60,7 @@ wait_for_compositor() {
 # accounts, colord) is simply not found.
 start_system_bus() {
     # The daemon writes its address once it listens.
-    start_group setpriv --pdeathsig TERM -- sh -c 'exec dbus-daemon --session --nofork \
+    start_group sh -c 'exec dbus-daemon --session --nofork \
         --address="unix:path=$1-socket" --print-address=3 3>"$1.part"' sh "$session_dir/system-bus"
     compositor_pid=${groups[-1]}
     wait_for_compositor "its system bus" 20 grep -q unix: "$session_dir/system-bus.part"
@@ -100,15 +99,17 @@ start_gnome_shell() {
 
 # KWin and mutter start a command of their own once their displays are up
 # and hand it DISPLAY, XAUTHORITY and WAYLAND_DISPLAY: this one writes them
-# down, which tells that the session is ready, and waits.
+# down, which tells that the session is ready.
 start_with_ready_command() {
     local ready=$session_dir/ready
     cat >"$ready" <<EOF
 #!/bin/sh
 { echo "DISPLAY=\${DISPLAY:-}"; echo "XAUTHORITY=\${XAUTHORITY:-}"
   echo "WAYLAND_DISPLAY=\${WAYLAND_DISPLAY:-}"; } >"$ready.part" && mv "$ready.part" "$ready.env"
-exec sleep infinity
 EOF
+    # mutter ends when its command does; KWin starts it detached, and it
+    # would outlive a KWin killed outright.
+    [ "$x_manager" = mutter ] && echo "exec setpriv --pdeathsig TERM -- sleep infinity" >>"$ready"
     chmod +x "$ready"
     if [ "$x_manager" = kwin ]; then
         start_compositor "$@" "$ready"
