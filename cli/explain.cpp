@@ -76,10 +76,7 @@ private:
         m_beforeRead();
         m_pos = 0;
         m_end = 0;
-        ssize_t got = 0;
-        do
-            got = ::read(fileno(m_in), m_buffer.data(), m_buffer.size());
-        while (got < 0 && errno == EINTR);
+        const ssize_t got = ::read(fileno(m_in), m_buffer.data(), m_buffer.size());
         if (got < 0)
             m_error = errno;
         else
