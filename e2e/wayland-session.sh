@@ -40,6 +40,9 @@ runnable_kwin() {
     echo "$session_dir/kwin_wayland"
 }
 
+# Why the last try to start the session failed.
+failure=""
+
 # Waits up to $2 seconds for the command after it to succeed while the
 # compositor runs; the compositor ending first is a failure at once.
 wait_for_compositor() {
@@ -49,10 +52,14 @@ wait_for_compositor() {
         if "$@" >/dev/null 2>&1; then
             return 0
         fi
-        kill -0 "$compositor_pid" 2>/dev/null || session_failed "the compositor ended before $what"
+        if ! kill -0 "$compositor_pid" 2>/dev/null; then
+            failure="the compositor ended before $what"
+            return 1
+        fi
         sleep 0.05
     done
-    session_failed "timed out waiting for $what"
+    failure="timed out waiting for $what"
+    return 1
 }
 
 # A bus of the session's own stands in for the system bus, which
@@ -63,7 +70,7 @@ start_system_bus() {
     start_group sh -c 'exec dbus-daemon --session --nofork \
         --address="unix:path=$1-socket" --print-address=3 3>"$1.part"' sh "$session_dir/system-bus"
     compositor_pid=${groups[-1]}
-    wait_for_compositor "its system bus" 20 grep -q unix: "$session_dir/system-bus.part"
+    wait_for_compositor "its system bus" 20 grep -q unix: "$session_dir/system-bus.part" || return 1
     DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$session_dir/system-bus.part")
     export DBUS_SYSTEM_BUS_ADDRESS
 }
@@ -76,21 +83,26 @@ shell_eval() {
 # gnome-shell ignores a command to start after it; it says in its log when
 # it is up, and the X server it started is in its environment.
 start_gnome_shell() {
-    start_system_bus
+    start_system_bus || return 1
     start_compositor "$@"
-    wait_for_compositor "gnome-shell to say it started" 90 \
-        grep -q "GNOME Shell started" "$session_dir/desktop.log"
+    wait_for_compositor "gnome-shell to say it started" 60 \
+        grep -q "GNOME Shell started" "$session_dir/desktop.log" || return 1
     local answer
-    answer=$(shell_eval "[imports.gi.GLib.getenv('DISPLAY'), imports.gi.GLib.getenv('XAUTHORITY')].join(' ')") ||
-        session_failed "gnome-shell's Eval (unsafe mode) did not answer"
+    if ! answer=$(shell_eval "[imports.gi.GLib.getenv('DISPLAY'), imports.gi.GLib.getenv('XAUTHORITY')].join(' ')"); then
+        failure="gnome-shell's Eval (unsafe mode) did not answer"
+        return 1
+    fi
     # (true, '":1 /path"')
     answer=${answer#*\"}
     answer=${answer%\"*}
     read -r DISPLAY XAUTHORITY <<<"$answer"
-    [ -n "$DISPLAY" ] || session_failed "gnome-shell started no XWayland: $answer"
+    if [ -z "$DISPLAY" ]; then
+        failure="gnome-shell started no XWayland: $answer"
+        return 1
+    fi
     export DISPLAY XAUTHORITY
     # It starts in the overview, which takes the keys until it is gone.
-    shell_eval "Main.overview.hide()" >/dev/null
+    shell_eval "Main.overview.hide()" >/dev/null || true
     wait_for_compositor "the overview to be hidden" 20 \
         sh -c "gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
             --method org.gnome.Shell.Eval \
@@ -116,17 +128,55 @@ EOF
     else
         start_compositor "$@" -- "$ready"
     fi
-    wait_for_compositor "the compositor's displays" 90 test -e "$ready.env"
+    wait_for_compositor "the compositor's displays" 60 test -e "$ready.env" || return 1
     local line
     while IFS= read -r line; do
         export "${line%%=*}=${line#*=}"
     done <"$ready.env"
-    [ "$WAYLAND_DISPLAY" = "$socket" ] || session_failed "its Wayland display is ${WAYLAND_DISPLAY:-not set}"
+    if [ "$WAYLAND_DISPLAY" != "$socket" ]; then
+        failure="its Wayland display is ${WAYLAND_DISPLAY:-not set}"
+        return 1
+    fi
     if [ "$display" = wayland ]; then
         unset DISPLAY XAUTHORITY
+    elif [ -z "$DISPLAY" ]; then
+        failure="it started no XWayland"
+        return 1
     else
-        [ -n "$DISPLAY" ] || session_failed "it started no XWayland"
         [ -n "$XAUTHORITY" ] || unset XAUTHORITY
+    fi
+}
+
+# Stops what a failed try started (the groups from $1 on) and forgets it.
+stop_try() {
+    local first=$1 index
+    for ((index = ${#groups[@]} - 1; index >= first; index--)); do
+        kill -TERM -- "-${groups[index]}" 2>/dev/null || true
+    done
+    for ((index = ${#groups[@]} - 1; index >= first; index--)); do
+        for _ in $(seq 50); do
+            kill -0 -- "-${groups[index]}" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-${groups[index]}" 2>/dev/null || true
+    done
+    groups=("${groups[@]:0:first}")
+    rm -f "$session_dir"/ready* "$session_dir"/system-bus*
+    unset DISPLAY XAUTHORITY WAYLAND_DISPLAY DBUS_SYSTEM_BUS_ADDRESS
+}
+
+try_wayland_session() {
+    if [ "$wm" = gnome-shell ]; then
+        # The GTK helpers gnome-shell starts (ibus's) stay off the
+        # accessibility bus: one registering while it starts can leave the
+        # registry answering nobody for good, and every case then hangs.
+        NO_AT_BRIDGE=1 start_gnome_shell "$@" || return 1
+    else
+        start_with_ready_command "$@" || return 1
+    fi
+    if [ "$display" = xwayland ]; then
+        wait_for_compositor "the X window manager" 60 \
+            sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || return 1
     fi
 }
 
@@ -138,18 +188,17 @@ start_wayland_session() {
         # give a Wayland-only program keys there.
         [ "$display" = wayland ] && export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
     fi
-    if [ "$wm" = gnome-shell ]; then
-        # The GTK helpers gnome-shell starts (ibus's) stay off the
-        # accessibility bus: one registering while it starts can leave the
-        # registry answering nobody for good, and every case then hangs.
-        NO_AT_BRIDGE=1 start_gnome_shell "${compositor[@]}"
-    else
-        start_with_ready_command "${compositor[@]}"
+    # A compositor that crashes or hangs on its way up (gnome-shell did so
+    # twice in about a hundred starts under load) is given one more try.
+    local first=${#groups[@]}
+    if ! try_wayland_session "${compositor[@]}"; then
+        echo "desktop.sh: the $wm session did not start ($failure); trying again" \
+            >>"$session_dir/desktop.log"
+        stop_try "$first"
+        try_wayland_session "${compositor[@]}" || session_failed "$failure"
     fi
     export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
     if [ "$display" = xwayland ]; then
-        wait_for_compositor "the X window manager" 60 \
-            sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
         export VANTREL_WM=$x_manager
     else
         export VANTREL_WM=""
