@@ -296,6 +296,10 @@ void TestToolkit::keyEventsGiveTheirKeyCodes_data()
     QTest::newRow("F1 gives none") << int(Qt::Key_F1) << none << "" << KeyCodeList{};
     QTest::newRow("Alt+O gives none") << int(Qt::Key_O) << alt << "o" << KeyCodeList{};
     QTest::newRow("Alt+E gives none") << int(Qt::Key_E) << alt << "e" << KeyCodeList{};
+    // The box takes the character of a Ctrl+Alt chord (AltGr on some
+    // keyboards), so its key code counts too.
+    QTest::newRow("Ctrl+Alt with a character gives the character")
+        << int(Qt::Key_At) << (ctrl | alt) << "@" << KeyCodeList{64};
     QTest::newRow("Shift alone gives none") << int(Qt::Key_Shift) << none << "" << KeyCodeList{};
 }
 
