@@ -19,6 +19,9 @@ from driver import (RESULT_CAPTION, TIMEOUT, TWIPS_PER_PIXEL, check, personality
 # title bar the program draws itself where Wayland leaves it to the client.
 RESULT_CLIENT = (8460 // TWIPS_PER_PIXEL, 6240 // TWIPS_PER_PIXEL)
 DRAWN_TITLE_HEIGHT = 360 // TWIPS_PER_PIXEL
+NAVY = (0x00, 0x00, 0x40)
+# Rows above the window where a compositor's own title bar would be.
+DECORATION_ROWS = 10
 NAME = "Max"
 
 # Linux input key codes of a US keyboard, which both compositors take.
@@ -57,6 +60,39 @@ class KWinKeyboard:
 
     def close(self):
         pass
+
+
+def kwin_screen():
+    """KWin's screen as it shows it (its ScreenShot2 interface, opened by
+    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS): width, height and a function
+    from a place to its (red, green, blue)."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+    reader, writer = os.pipe()
+    descriptors = Gio.UnixFDList.new()
+    index = descriptors.append(writer)
+    os.close(writer)
+    try:
+        reply, _ = bus.call_with_unix_fd_list_sync(
+            "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
+            "CaptureWorkspace", GLib.Variant("(a{sv}h)", ({}, index)),
+            GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000),
+            descriptors, None)
+        image = reply.unpack()[0]
+        # The pipe's other end stays open in the descriptor list: read the
+        # image's own length rather than to the end.
+        size = image["stride"] * image["height"]
+        data = bytearray()
+        while len(data) < size:
+            chunk = os.read(reader, size - len(data))
+            check(chunk, "KWin's screenshot ended after {} of {} bytes".format(len(data), size))
+            data += chunk
+    finally:
+        os.close(reader)
+        descriptors = None
+    # Qt's 32-bit formats, as KWin sends them: blue, green, red, alpha.
+    stride = image["stride"]
+    return image["width"], image["height"], lambda x, y: tuple(
+        data[y * stride + 4 * x + 2 - channel] for channel in range(3))
 
 
 class MutterKeyboard:
@@ -175,6 +211,42 @@ class NativeTests(unittest.TestCase):
             check(not asked, "the program asked for the compositor's title bar: {!r}".format(
                 asked and asked.group(0)))
         check(self.process.poll() is None, "the program ended")
+        if os.environ.get("VANTREL_SESSION", "").startswith("kwin"):
+            self.check_drawn_title_bar()
+
+    def check_drawn_title_bar(self):
+        """On KWin's screen: the caption drawn at the title bar's left end,
+        nothing where Qt's title bar would have its buttons, and nothing of
+        KWin's own above the window."""
+        def found():
+            width, height, pixel = kwin_screen()
+            navy = [(x, y) for y in range(0, height, 4) for x in range(0, width, 4)
+                    if pixel(x, y) == NAVY]
+            if not navy:
+                return None, "no navy on the screen"
+            # From a navy pixel to the client area's top left corner.
+            x, y = min(navy, key=lambda place: place[0] + place[1])
+            while x > 0 and pixel(x - 1, y) == NAVY:
+                x -= 1
+            while y > 0 and pixel(x, y - 1) == NAVY:
+                y -= 1
+            if pixel(x + RESULT_CLIENT[0] - 1, y + RESULT_CLIENT[1] - 1) != NAVY:
+                return None, "the navy area at {} is not the result's".format((x, y))
+            return (pixel, x, y), None
+
+        pixel, left, top = wait_for("the result window on KWin's screen", found)
+        title_rows = range(top - DRAWN_TITLE_HEIGHT, top)
+        caption_end = {pixel(x, y) for y in title_rows for x in range(left, left + 250)}
+        button_end = {pixel(x, y) for y in title_rows
+                      for x in range(left + RESULT_CLIENT[0] - 120, left + RESULT_CLIENT[0])}
+        check(len(caption_end) > 2, "no caption drawn: {} colours".format(len(caption_end)))
+        check(len(button_end) == 1, "{} colours where buttons would be".format(len(button_end)))
+        # Above the drawn title bar and its border, the desktop alone.
+        above = {pixel(x, y) for y in range(top - DRAWN_TITLE_HEIGHT - 1 - DECORATION_ROWS,
+                                            top - DRAWN_TITLE_HEIGHT - 1)
+                 for x in range(left - 1, left + RESULT_CLIENT[0] + 1)}
+        check(len(above) == 1, "KWin drew something above the window: {} colours".format(
+            len(above)))
 
 
 if __name__ == "__main__":

@@ -185,8 +185,10 @@ start_wayland_session() {
     if [ "$x_manager" = kwin ]; then
         compositor[0]=$(runnable_kwin)
         # Opens KWin's fake input to the cases' own client, the one way to
-        # give a Wayland-only program keys there.
-        [ "$display" = wayland ] && export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+        # give a Wayland-only program keys there, and its screenshots.
+        if [ "$display" = wayland ]; then
+            export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1
+        fi
     fi
     # A compositor that crashes or hangs on its way up (gnome-shell did so
     # twice in about a hundred starts under load) is given one more try.
