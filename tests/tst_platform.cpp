@@ -532,14 +532,14 @@ enum class Desktop {
     Settings
 };
 
-// A setup reply of the size of a real one's fixed part, with no vendor,
-// formats or screens after it.
-QByteArray setupReply(int majorVersion, int screens)
+// A setup reply of the size of a real one's fixed part (or `size` bytes),
+// with no vendor, formats or screens after it.
+QByteArray setupReply(int majorVersion, int screens, int size = 40)
 {
     QByteArray reply(40, '\0');
     reply[0] = 1; // success
     reply[2] = char(majorVersion);
-    reply[6] = 8; // 32 bytes after the first 8
+    reply[6] = char((size - 8) / 4); // what follows the first 8 bytes, in 4-byte units
     // A resource id mask and a longest request as servers give them: on a
     // longest request of 0 xcb locks itself up, which only the time limit
     // ends.
@@ -547,7 +547,7 @@ QByteArray setupReply(int majorVersion, int screens)
     reply[18] = 0x1f;
     reply[26] = reply[27] = char(0xff);
     reply[28] = char(screens);
-    return reply;
+    return reply.first(size);
 }
 
 } // namespace
@@ -575,8 +575,9 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
         up.fake = std::make_unique<FakeXServer>("HTTP/1.1 400 Bad Request\r\n\r\n");
         break;
     case Desktop::ShortSetup:
-        // "Success", protocol 11.0, and four bytes where a setup has 32.
-        up.fake = std::make_unique<FakeXServer>(QByteArray("\1\0\x0b\0\0\0\1\0\0\0\0\0", 12));
+        // Cut short of the fixed part, though long enough to hold a count
+        // of one screen.
+        up.fake = std::make_unique<FakeXServer>(setupReply(11, 1, 32));
         break;
     case Desktop::OtherProtocol:
         up.fake = std::make_unique<FakeXServer>(setupReply(12, 1));
