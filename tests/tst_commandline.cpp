@@ -198,6 +198,7 @@ private slots:
     void terminalOutputIsWrappedToItsWidth_data();
     void terminalOutputIsWrappedToItsWidth();
     void terminalLinesThatFitAreAsInAFile();
+    void terminalOfOneColumnGetsAWordALine();
     void errorsKeepTheirPlaceAmongTheResults();
     void namesAreAnsweredAsTheyArrive();
 };
@@ -457,10 +458,10 @@ void TestCommandLine::explainedAsText_data()
                                                            << "U+0009 at 3"
                                                            << "13"
                                                            << "13 \u2192 4" << 4 << "Al\\x09Bo";
-    QTest::newRow("a character of two UTF-16 units is ignored once")
-        << "Al\U0001F600Bo"
+    QTest::newRow("a character of two UTF-16 units is ignored once, and counted once")
+        << "Al\U0001F600B\u00e9o"
         << "A=1 L=3 B=2 O=7"
-        << "\U0001F600 at 3"
+        << "\U0001F600 at 3, \u00e9 at 5"
         << "13"
         << "13 \u2192 4" << 4 << QString();
     // QString's UTF-8 and UTF-16 conversions drop a U+FEFF at the start,
@@ -963,6 +964,21 @@ void TestCommandLine::terminalLinesThatFitAreAsInAFile()
     const QByteArrayList fileLines = file.out.split('\n').mid(0, 6);
     QCOMPARE(fileLines.at(2), QByteArray("  Ignored   \xef\xbb\xbf at 3, \xc3\xab at 9"));
     QCOMPARE(terminal->split('\n').mid(0, 6), fileLines);
+}
+
+void TestCommandLine::terminalOfOneColumnGetsAWordALine()
+{
+    const std::optional<QByteArray> out = runOnTerminal({"--explain", "Jo Al"}, 1);
+    if (!out)
+        QSKIP("no pseudo-terminal on this machine");
+    const QByteArrayList lines = out->split('\n');
+    QCOMPARE(
+        lines.mid(0, 11),
+        (QByteArrayList{"Jo Al", "  Letters   J=1", "            O=7", "            space=0",
+                        "            A=1", "            L=3", "  Total     12", "  Reduction 12",
+                        "            \xe2\x86\x92", "            3", "  Number    3"}));
+    const QByteArrayList words = textFor(3).toUtf8().split(' ');
+    QCOMPARE(lines.mid(11, 2), (QByteArrayList{"  " + words[0], "  " + words[1]}));
 }
 
 void TestCommandLine::errorsKeepTheirPlaceAmongTheResults()
