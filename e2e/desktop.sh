@@ -204,9 +204,11 @@ if [ "$display" = x11 ]; then
     wait_until "the accessibility bus" 10 xprop -root AT_SPI_BUS
     wait_until "the accessibility bus" 10 sh -c '! xprop -root AT_SPI_BUS | grep -q "no such atom"'
 else
-    # In a Wayland session the bus is found through the session bus alone.
-    wait_until "the accessibility bus" 10 gdbus call --session --dest org.a11y.Bus \
-        --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress
+    # In a Wayland session the bus is found through the session bus alone;
+    # asked of the bus daemon, so that asking starts no second launcher.
+    wait_until "the accessibility bus" 10 sh -c 'gdbus call --session \
+        --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus | grep -q true'
 fi
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
