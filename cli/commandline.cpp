@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "vantrel/version.h"
+
 namespace cli {
 
 namespace {

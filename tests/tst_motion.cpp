@@ -5,9 +5,9 @@
 #include <QtTest>
 #include <optional>
 
-#include "windows/motion.h"
+#include "desktop/motion.h"
 
-using forms::Motion;
+using desktop::Motion;
 
 namespace {
 
@@ -197,7 +197,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(std::optional<bool>, enabled);
-        QCOMPARE(forms::xsettingsEnableAnimations(bytes), enabled);
+        QCOMPARE(desktop::xsettingsEnableAnimations(bytes), enabled);
     }
 
     // A property cut anywhere is not read as one, whatever it held before
@@ -205,7 +205,7 @@ private slots:
     void xsettingsPropertyTruncated()
     {
         for (qsizetype length = 0; length < servedByXsettingsd.size(); ++length)
-            QVERIFY2(!forms::xsettingsEnableAnimations(servedByXsettingsd.first(length)),
+            QVERIFY2(!desktop::xsettingsEnableAnimations(servedByXsettingsd.first(length)),
                      qPrintable(QString::number(length)));
     }
 
@@ -271,7 +271,7 @@ private slots:
             config.writeUser(user);
         if (!system.isNull())
             config.writeSystem(system);
-        QCOMPARE(forms::desktopMotion(), motion);
+        QCOMPARE(desktop::desktopMotion(), motion);
     }
 
     void option_data()
@@ -295,7 +295,7 @@ private slots:
         QFETCH(Motion, motion);
         ScratchConfig config;
         config.writeUser(kdeglobals);
-        QCOMPARE(forms::motionAtStart(option), motion);
+        QCOMPARE(desktop::motionAtStart(option), motion);
     }
 };
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "windows/platform.h"
+#include "desktop/platform.h"
 
 // Where the windows go, decided before Qt starts: X wherever it answers,
 // Wayland alone natively, the user's own choice kept, and one line for the
@@ -117,15 +117,15 @@ void TestPlatform::displayIsChosen()
     QFETCH(QString, problem);
 
     QList<QByteArray> asked;
-    const forms::DisplayProbes probes{[&](const QByteArray &display) {
-                                          asked.append("x11 " + display);
-                                          return x11Answers;
-                                      },
-                                      [&](const QByteArray &display) {
-                                          asked.append("wayland " + display);
-                                          return waylandAnswers;
-                                      }};
-    const forms::DisplayChoice choice = forms::chooseDisplay({chosen, x11, wayland}, probes);
+    const desktop::DisplayProbes probes{[&](const QByteArray &display) {
+                                            asked.append("x11 " + display);
+                                            return x11Answers;
+                                        },
+                                        [&](const QByteArray &display) {
+                                            asked.append("wayland " + display);
+                                            return waylandAnswers;
+                                        }};
+    const desktop::DisplayChoice choice = desktop::chooseDisplay({chosen, x11, wayland}, probes);
     QCOMPARE(choice.platform, platform);
     QCOMPARE(choice.problem, problem);
     QVERIFY(!choice.problem.contains(u'\n'));
@@ -143,10 +143,10 @@ void TestPlatform::commandLineChoiceGoesBeforeTheEnvironment()
         other(":3");
     char *argv[] = {program.data(), platform.data(), xcb.data(),
                     display.data(), other.data(),    nullptr};
-    const forms::DisplaySetting fromCommandLine = forms::displaySetting(5, argv);
+    const desktop::DisplaySetting fromCommandLine = desktop::displaySetting(5, argv);
     QCOMPARE(fromCommandLine.chosenPlatform, QByteArray("xcb"));
     QCOMPARE(fromCommandLine.x11Display, QByteArray(":3"));
-    const forms::DisplaySetting fromEnvironment = forms::displaySetting(1, argv);
+    const desktop::DisplaySetting fromEnvironment = desktop::displaySetting(1, argv);
     QCOMPARE(fromEnvironment.chosenPlatform, QByteArray("wayland"));
     QCOMPARE(fromEnvironment.x11Display, QByteArray(":0"));
 }
@@ -164,7 +164,7 @@ void TestPlatform::displaysNobodyServesDoNotOpen()
 {
     QFETCH(bool, wayland);
     QFETCH(QByteArray, display);
-    const forms::DisplayProbes probes = forms::connectionProbes();
+    const desktop::DisplayProbes probes = desktop::connectionProbes();
     QVERIFY(!(wayland ? probes.wayland : probes.x11)(display));
 }
 
@@ -172,7 +172,7 @@ void TestPlatform::platformIsHandedBackAfterTheStart()
 {
     {
         const ScopedVariable unset("QT_QPA_PLATFORM", QByteArray());
-        forms::PlatformForStart platform("xcb");
+        desktop::PlatformForStart platform("xcb");
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
         platform.restore();
         QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
@@ -180,7 +180,7 @@ void TestPlatform::platformIsHandedBackAfterTheStart()
     {
         // Nothing chosen: the user's setting is left alone.
         const ScopedVariable chosen("QT_QPA_PLATFORM", "offscreen");
-        forms::PlatformForStart platform({});
+        desktop::PlatformForStart platform({});
         platform.restore();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
     }

@@ -1,13 +1,13 @@
-#include "windows/motion.h"
+#include "desktop/motion.h"
 
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
 #include <cstdint>
 
-#include "windows/x11.h"
+#include "desktop/x11.h"
 
-namespace forms {
+namespace desktop {
 
 namespace {
 
@@ -164,4 +164,4 @@ Motion motionAtStart(bool reduceMotionOption)
     return reduceMotionOption ? Motion::Reduced : desktopMotion();
 }
 
-} // namespace forms
+} // namespace desktop

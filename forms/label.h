@@ -1,29 +1,19 @@
 #pragma once
 
-#include <QClipboard>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 
-#include "windows/toolkit.h"
+#include "forms/colors.h"
 
-class QKeyEvent;
 class QPainter;
 class QShortcut;
 
 namespace forms {
-
-// The key codes a key press stands for: the character's code for ASCII
-// (Enter 13, Backspace 8, Tab 9, Escape 27, Ctrl with a letter 1 to 26),
-// a code above 127 for any other character, nothing for keys that give no
-// character (arrows, Home, End, Delete, function keys) or for Alt chords.
-QList<std::int16_t> keyCodes(const QKeyEvent &event);
 
 // Text broken into lines at its spaces alone, each line as long as fits
 // within width by advance; a word wider than that stands on a line of its
@@ -106,79 +96,6 @@ private:
     OleColor m_foreColor = 0;
     OleColor m_backColor = 0;
     bool m_pressed = false;
-};
-
-// A label that serves as a button: assistive technology sees a button
-// with the caption as its name and a press action.
-class ButtonLabel : public Label {
-    Q_OBJECT
-
-public:
-    using Label::Label;
-};
-
-// A label that serves as a web link: read out as a link, pressed as a button.
-class LinkLabel : public ButtonLabel {
-    Q_OBJECT
-
-public:
-    using ButtonLabel::ButtonLabel;
-};
-
-// Tells assistive technology what the program's own widgets are: a
-// ButtonLabel a button with a press action, a LinkLabel a link, a Form the
-// window, dialog or alert its design names.
-void registerAccessibility();
-
-// The single-line entry box. Its KeyPress runs before the box takes the
-// character; the box then takes every character as typed. Of text pasted
-// or dropped it takes the first line alone, as single-line boxes on the
-// desktops do.
-class TextBox : public QLineEdit {
-public:
-    explicit TextBox(QWidget *parent);
-
-    std::function<void(std::int16_t &keyCode)> onKeyPress;
-
-protected:
-    bool event(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-
-private:
-    void pasteFirstLine(QClipboard::Mode mode);
-};
-
-// The background shape: kinds 0 rectangle, 1 square, 2 oval, 3 circle,
-// 4 rounded rectangle and 5 rounded square, filled with its back colour.
-// It takes no mouse events.
-class Shape : public QWidget {
-public:
-    explicit Shape(QWidget *parent);
-
-    void setShape(int kind);
-    int shape() const { return m_kind; }
-    void setBackColor(OleColor color);
-    OleColor backColor() const { return m_backColor; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_kind = 0;
-    OleColor m_backColor = 0;
-};
-
-// A picture stretched to its size. It keeps its clicks to itself.
-class Image : public QLabel {
-public:
-    explicit Image(QWidget *parent);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
 } // namespace forms

@@ -4,7 +4,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace forms {
+namespace desktop {
 
 // Whether the windows move on their own: as designed, or held still for a
 // user who asked for reduced motion (the flashing labels and the moving
@@ -31,4 +31,4 @@ Motion desktopMotion();
 // The option wins; otherwise the desktop decides.
 Motion motionAtStart(bool reduceMotionOption);
 
-} // namespace forms
+} // namespace desktop

@@ -1,6 +1,7 @@
-#include "windows/x11.h"
+#include "desktop/x11.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMargins>
 #include <QPoint>
 #include <QWidget>
@@ -14,11 +15,12 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-#include "windows/toolkit.h"
-
-namespace forms {
+namespace desktop {
 
 namespace {
+
+// The desktop code's own messages: hints or settings a window system refused.
+Q_LOGGING_CATEGORY(lcDesktop, "vantrel.desktop")
 
 enum Atom {
     SkipTaskbar,
@@ -171,7 +173,7 @@ void setFixedWindowHints(QWidget &window, bool titleBar)
     static bool warned = false;
     for (xcb_generic_error_t *error : errors) {
         if (error && !std::exchange(warned, true))
-            qCWarning(lcVantrel, "The window manager hints were refused (X error %d).",
+            qCWarning(lcDesktop, "The window manager hints were refused (X error %d).",
                       int(error->error_code));
         free(error);
     }
@@ -269,4 +271,4 @@ bool pointerButtonHeld()
     return held;
 }
 
-} // namespace forms
+} // namespace desktop

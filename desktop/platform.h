@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-namespace forms {
+namespace desktop {
 
 // What decides where the windows can go, read before Qt starts.
 struct DisplaySetting {
@@ -62,4 +62,4 @@ private:
     bool m_set = false;
 };
 
-} // namespace forms
+} // namespace desktop

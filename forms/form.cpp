@@ -1,17 +1,18 @@
-#include "windows/form.h"
+#include "forms/form.h"
 
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QScreen>
 
-#include "windows/controls.h"
-#include "windows/program.h"
-#include "windows/x11.h"
+#include "desktop/x11.h"
+#include "forms/clientarea.h"
+#include "forms/host.h"
+#include "forms/keycodes.h"
+#include "forms/titlebar.h"
+#include "forms/twips.h"
 
 namespace forms {
 
@@ -29,83 +30,13 @@ constexpr int frameWaitMs = 10;
 constexpr int borderWidth = 1;
 const QColor borderColor(0x00, 0x00, 0x00);
 
-// A title bar the toolkit draws itself, between the border and the client
-// area: the caption in the active caption colour, the icon before it, and
-// nothing to press or drag.
-constexpr int drawnTitleHeight = 360; // twips
-constexpr int drawnTitleIconSize = 240;
-constexpr int drawnTitleGap = 90;
-constexpr OleColor drawnTitleBackColor = COLOR_ACTIVECAPTION;
-constexpr OleColor drawnTitleForeColor = 0x00FFFFFF; // white
-
-class DrawnTitleBar : public QWidget {
-public:
-    explicit DrawnTitleBar(QWidget *window) : QWidget(window)
-    {
-        QObject::connect(window, &QWidget::windowTitleChanged, this, [this] { update(); });
-        QObject::connect(window, &QWidget::windowIconChanged, this, [this] { update(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), toQColor(drawnTitleBackColor));
-        const int iconSize = twips(drawnTitleIconSize);
-        const int gap = twips(drawnTitleGap);
-        int left = gap;
-        const QIcon icon = window()->windowIcon();
-        if (!icon.isNull()) {
-            icon.paint(&painter, QRect(left, (height() - iconSize) / 2, iconSize, iconSize));
-            left += iconSize + gap;
-        }
-        QFont font = painter.font();
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(toQColor(drawnTitleForeColor));
-        const QRect captionArea = rect().adjusted(left, 0, -gap, 0);
-        painter.drawText(captionArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight,
-                                                          captionArea.width()));
-    }
-};
-
-// The window's own area: its clicks and mouse moves are the window's events.
-class ClientArea : public QWidget {
-public:
-    ClientArea(QWidget *parent, std::function<void()> onClick, std::function<void()> onMove)
-        : QWidget(parent), m_onClick(std::move(onClick)), m_onMove(std::move(onMove))
-    {
-        setMouseTracking(true);
-        setAutoFillBackground(true);
-    }
-
-protected:
-    void mouseMoveEvent(QMouseEvent *) override { m_onMove(); }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressed = event->button() == Qt::LeftButton;
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton &&
-            rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-    std::function<void()> m_onMove;
-    bool m_pressed = false;
-};
-
 } // namespace
 
-Form::Form(Program &program, const FormDesign &design, const AccessibleDesign &accessible)
-    : QWidget(nullptr, design.titleBar && program.titleBars() == TitleBars::WindowManager
+Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessible)
+    : QWidget(nullptr, design.titleBar && host.titleBars() == desktop::TitleBars::WindowManager
                            ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            : Qt::Window | Qt::FramelessWindowHint),
-      m_program(program), m_backColor(design.backColor), m_accessibleRole(accessible.role)
+      m_host(host), m_backColor(design.backColor), m_accessibleRole(accessible.role)
 {
     // The program itself decides when to end: when no window is loaded.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -115,9 +46,9 @@ Form::Form(Program &program, const FormDesign &design, const AccessibleDesign &a
     clientPalette.setColor(QPalette::Window, toQColor(design.backColor));
     m_client->setPalette(clientPalette);
 
-    const bool drawnTitle = design.titleBar && program.titleBars() == TitleBars::Drawn;
+    const bool drawnTitle = design.titleBar && host.titleBars() == desktop::TitleBars::Drawn;
     const int border = design.titleBar && !drawnTitle ? 0 : borderWidth;
-    const int titleHeight = drawnTitle ? twips(drawnTitleHeight) : 0;
+    const int titleHeight = drawnTitle ? twips(DrawnTitleBar::heightTwips) : 0;
     const int width = twips(design.width);
     if (drawnTitle)
         (new DrawnTitleBar(this))->setGeometry(border, border, width, titleHeight);
@@ -129,7 +60,7 @@ Form::Form(Program &program, const FormDesign &design, const AccessibleDesign &a
     setAutoFillBackground(true);
 
     if (design.icon)
-        setWindowIcon(program.icon());
+        setWindowIcon(host.icon());
     if (accessible.name)
         setAccessibleName(QString::fromUtf8(accessible.name));
     if (accessible.keysHint)
@@ -169,11 +100,11 @@ std::function<void()> Form::handler(std::function<void()> body)
     };
 }
 
-bool Form::live() const { return !m_unloaded && !m_program.ended(); }
+bool Form::live() const { return !m_unloaded && !m_host.ended(); }
 
 void Form::loadForm()
 {
-    const bool still = m_program.motion() == Motion::Reduced;
+    const bool still = m_host.motion() == desktop::Motion::Reduced;
     for (QTimer *timer : std::as_const(m_timers))
         if (!still || !m_animations.contains(timer))
             timer->start();
@@ -192,16 +123,16 @@ void Form::showForm()
         centreOnScreen(QMargins());
         winId(); // the native window must exist for its window manager hints
         const bool titleBar = !(windowFlags() & Qt::FramelessWindowHint);
-        setFixedWindowHints(*this, titleBar);
+        desktop::setFixedWindowHints(*this, titleBar);
         // A window without a title bar asks for no frame and gets none.
         const std::optional<QMargins> frame =
-            titleBar ? frameExtentsBeforeMap(*this) : std::optional(QMargins());
+            titleBar ? desktop::frameExtentsBeforeMap(*this) : std::optional(QMargins());
         m_frameKnown = frame.has_value();
         if (titleBar && frame)
-            m_program.setLastTitleFrame(*frame);
+            m_host.setLastTitleFrame(*frame);
         // Where the manager would not say, the frame it gave the last
         // window with a title bar is the best guess, checked once mapped.
-        const QMargins expected = frame ? *frame : m_program.lastTitleFrame().value_or(QMargins());
+        const QMargins expected = frame ? *frame : m_host.lastTitleFrame().value_or(QMargins());
         if (!expected.isNull())
             centreOnScreen(expected);
         show();
@@ -225,7 +156,7 @@ void Form::unloadForm()
     // The handler that unloads goes on to its end, and may still use the
     // window's members, so it is destroyed only back in the event loop.
     deleteLater();
-    m_program.formUnloaded();
+    m_host.formUnloaded(*this);
 }
 
 void Form::centreOnScreen(const QMargins &frame)
@@ -244,7 +175,7 @@ void Form::centreOnScreen(const QMargins &frame)
     m_place = frameOrigin + QPoint(frame.left(), frame.top());
     if (!isVisible())
         setGeometry(QRect(*m_place, size()));
-    else if (clientOrigin(*this).value_or(geometry().topLeft()) != *m_place)
+    else if (desktop::clientOrigin(*this).value_or(geometry().topLeft()) != *m_place)
         putBack();
 }
 
@@ -262,22 +193,22 @@ void Form::keepInPlace()
     if (!m_frameKnown) {
         // A manager that would not tell the frame beforehand tells it once
         // it has framed the window, which is then centred again at once.
-        if (const std::optional<QMargins> frame = frameExtents(*this)) {
+        if (const std::optional<QMargins> frame = desktop::frameExtents(*this)) {
             m_frameKnown = true;
-            m_program.setLastTitleFrame(*frame);
+            m_host.setLastTitleFrame(*frame);
             centreOnScreen(*frame);
         } else if (++m_frameWaits < maxFrameWaits) {
             m_keepInPlace.start(frameWaitMs);
         }
         return;
     }
-    if (clientOrigin(*this).value_or(geometry().topLeft()) == *m_place) {
+    if (desktop::clientOrigin(*this).value_or(geometry().topLeft()) == *m_place) {
         m_putBacks = 0;
         return;
     }
     // While the manager moves the window by the pointer it would ignore a
     // put-back, or fight it; the window goes back when the button is let go.
-    if (pointerButtonHeld()) {
+    if (desktop::pointerButtonHeld()) {
         m_keepInPlace.start(putBackDelayMs);
         return;
     }
@@ -291,7 +222,7 @@ void Form::putBack()
         return;
     // Asked of the X server straight: Qt takes its own earlier request as
     // done, and a manager may have dropped it while busy with another move.
-    if (!moveClient(*this, *m_place))
+    if (!desktop::moveClient(*this, *m_place))
         setGeometry(QRect(*m_place, size()));
     // And seen through: the manager's answer is checked again.
     m_keepInPlace.start(putBackDelayMs);
@@ -335,7 +266,7 @@ void Form::closeEvent(QCloseEvent *event)
     // asked to leave, so the program ends as Exit ends it.
     event->ignore();
     if (!m_unloaded)
-        m_program.end();
+        m_host.end();
 }
 
 } // namespace forms

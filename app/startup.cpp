@@ -1,32 +1,33 @@
-#include "windows/startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <cstdio>
 
+#include "app/program.h"
+#include "desktop/motion.h"
+#include "desktop/platform.h"
 #include "engine/module1.h"
-#include "windows/controls.h"
-#include "windows/form1.h"
-#include "windows/motion.h"
-#include "windows/platform.h"
-#include "windows/program.h"
-#include "windows/toolkit.h"
+#include "forms/accessibility.h"
+#include "forms/defaultrandom.h"
+#include "forms/fonts.h"
+#include "vantrel/version.h"
 
 int vantrelMain(int argc, char **argv, const StartOptions &options,
-                const std::function<void(forms::Program &)> &afterStart)
+                const std::function<void(app::Program &)> &afterStart)
 {
-    const forms::DisplayChoice display =
-        forms::chooseDisplay(forms::displaySetting(argc, argv), forms::connectionProbes());
+    const desktop::DisplayChoice display =
+        desktop::chooseDisplay(desktop::displaySetting(argc, argv), desktop::connectionProbes());
     if (!display.problem.isEmpty()) {
         std::fprintf(stderr, "vantrel: %s\n", qPrintable(display.problem));
         return 1;
     }
-    forms::PlatformForStart platform(display.platform);
+    desktop::PlatformForStart platform(display.platform);
     QApplication app(argc, argv);
     platform.restore();
     QApplication::setApplicationName(QStringLiteral("vantrel"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Dedadaveve"));
+    QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VANTREL_APPLICATION_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     forms::registerFonts();
     forms::registerAccessibility();
@@ -35,10 +36,10 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     forms::DefaultRandom random;
     int status = 0;
     {
-        forms::Program program(
+        app::Program program(
             state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
-            [] { QCoreApplication::exit(0); }, forms::motionAtStart(options.reduceMotion),
-            forms::platformTitleBars());
+            [] { QCoreApplication::exit(0); }, desktop::motionAtStart(options.reduceMotion),
+            desktop::platformTitleBars());
         program.form1.show();
         if (afterStart)
             afterStart(program);

@@ -1,35 +1,17 @@
-#include "windows/controls.h"
+#include "forms/label.h"
 
-#include "windows/form.h"
-
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
-#include <algorithm>
 #include <cmath>
 
 namespace forms {
 
 namespace {
-
-// What a single-line box takes of a text pasted or dropped into it: up to
-// the first line break or NUL. The rest would be in the box without being
-// shown, and a NUL cuts the text short for whatever reads it out.
-QString firstLine(const QString &text)
-{
-    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) {
-        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isNull();
-    });
-    return text.left(end - text.begin());
-}
 
 QString withoutAccessKey(QString caption)
 {
@@ -39,69 +21,7 @@ QString withoutAccessKey(QString caption)
     return caption;
 }
 
-class AccessibleButtonLabel : public QAccessibleWidget {
-public:
-    AccessibleButtonLabel(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role)
-    {}
-
-    QStringList actionNames() const override { return {pressAction()}; }
-
-    void doAction(const QString &actionName) override
-    {
-        auto *label = static_cast<ButtonLabel *>(widget());
-        if (actionName == pressAction() && label->onClick)
-            label->onClick();
-    }
-};
-
-QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
-{
-    if (!object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("forms::ButtonLabel"))
-        return new AccessibleButtonLabel(static_cast<QWidget *>(object), QAccessible::Button);
-    if (className == QLatin1String("forms::LinkLabel"))
-        return new AccessibleButtonLabel(static_cast<QWidget *>(object), QAccessible::Link);
-    if (className == QLatin1String("forms::Form"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object),
-                                     static_cast<Form *>(object)->accessibleRole());
-    return nullptr;
-}
-
 } // namespace
-
-QList<std::int16_t> keyCodes(const QKeyEvent &event)
-{
-    const int key = event.key();
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return {13};
-    case Qt::Key_Backspace:
-        return {8};
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return {9};
-    case Qt::Key_Escape:
-        return {27};
-    default:
-        break;
-    }
-    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier))
-        return {};
-    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return {std::int16_t(key - Qt::Key_A + 1)};
-    // Keys beyond the character range (cursor, editing and function keys)
-    // give no character, whatever text the platform attaches to them.
-    if (key >= Qt::Key_Escape && key != Qt::Key_unknown)
-        return {};
-
-    QList<std::int16_t> codes;
-    for (const QChar c : event.text())
-        codes.append(c.unicode() <= 0x7FFF ? std::int16_t(c.unicode()) : std::int16_t(0x7FFF));
-    return codes;
-}
 
 QStringList breakAtSpaces(const QString &text, qreal width,
                           const std::function<qreal(const QString &)> &advance)
@@ -333,156 +253,5 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     if (click && onClick)
         onClick();
 }
-
-void registerAccessibility() { QAccessible::installFactory(accessibleFactory); }
-
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
-{
-    setFrame(false);
-    setAttribute(Qt::WA_NoMousePropagation);
-}
-
-bool TextBox::event(QEvent *event)
-{
-    // Tab would move the focus before keyPressEvent sees it; the box is the
-    // only control that takes the focus, so it stays here as a key code.
-    if (event->type() == QEvent::KeyPress) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        if (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab) {
-            keyPressEvent(keyEvent);
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
-}
-
-void TextBox::keyPressEvent(QKeyEvent *event)
-{
-    for (std::int16_t code : keyCodes(*event)) {
-        if (!onKeyPress)
-            break;
-        onKeyPress(code);
-        if (!isVisible())
-            return; // the handler closed the window; its box takes nothing more
-    }
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
-        return;
-    // An Alt chord is a command, not typing: it gives no key code, so the
-    // box takes no character from it either, or a digit would slip past
-    // the key filter.
-    const Qt::KeyboardModifiers chord =
-        event->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
-    if (chord == Qt::AltModifier && !event->text().isEmpty() && event->text().front().isPrint()) {
-        event->ignore();
-        return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        pasteFirstLine(QClipboard::Clipboard);
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void TextBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    // The middle button pastes the selection, where the window system has one.
-    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
-        QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
-        pasteFirstLine(QClipboard::Selection);
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-void TextBox::contextMenuEvent(QContextMenuEvent *event)
-{
-    // The standard menu, with its Paste action led to the first line. Qt
-    // connects that action by the signal's name, without its argument.
-    QMenu *menu = createStandardContextMenu();
-    for (QAction *action : menu->actions()) {
-        if (QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
-            QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
-            connect(action, &QAction::triggered, this,
-                    [this] { pasteFirstLine(QClipboard::Clipboard); });
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
-}
-
-void TextBox::dropEvent(QDropEvent *event)
-{
-    if (!event->mimeData()->hasText()) {
-        QLineEdit::dropEvent(event);
-        return;
-    }
-    QMimeData line;
-    line.setText(firstLine(event->mimeData()->text()));
-    QDropEvent lineDrop(event->position(), event->possibleActions(), &line, event->buttons(),
-                        event->modifiers(), event->type());
-    lineDrop.setDropAction(event->dropAction());
-    QLineEdit::dropEvent(&lineDrop);
-    event->setDropAction(lineDrop.dropAction());
-    event->setAccepted(lineDrop.isAccepted());
-}
-
-void TextBox::pasteFirstLine(QClipboard::Mode mode)
-{
-    if (isReadOnly())
-        return;
-    const QString line = firstLine(QGuiApplication::clipboard()->text(mode));
-    if (!line.isEmpty() || hasSelectedText())
-        insert(line);
-}
-
-Shape::Shape(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-void Shape::setShape(int kind)
-{
-    if (kind == m_kind)
-        return;
-    m_kind = kind;
-    update();
-}
-
-void Shape::setBackColor(OleColor color)
-{
-    if (color == m_backColor)
-        return;
-    m_backColor = color;
-    update();
-}
-
-void Shape::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_kind == 1 || m_kind == 3 || m_kind == 5) {
-        const qreal side = std::min(box.width(), box.height());
-        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-    }
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(toQColor(m_backColor));
-    const qreal radius = std::min(box.width(), box.height()) / 6;
-    switch (m_kind) {
-    case 2:
-    case 3:
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawEllipse(box);
-        break;
-    case 4:
-    case 5:
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawRoundedRect(box, radius, radius);
-        break;
-    default:
-        painter.drawRect(box);
-    }
-}
-
-Image::Image(QWidget *parent) : QLabel(parent) { setScaledContents(true); }
-
-void Image::mousePressEvent(QMouseEvent *event) { event->accept(); }
-void Image::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
 } // namespace forms

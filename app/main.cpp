@@ -1,8 +1,8 @@
 #include <cstdio>
 
+#include "app/startup.h"
 #include "cli/commandline.h"
 #include "cli/explain.h"
-#include "windows/startup.h"
 
 // The command line is read first, with Qt Core alone: help, version, usage
 // errors and the explained number never create a QApplication, so they

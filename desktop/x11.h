@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace forms {
+namespace desktop {
 
 // Tells the window manager what the forms toolkit's fixed windows are: no
 // taskbar or pager entry, and no move, resize, minimise, maximise or close
@@ -42,4 +42,4 @@ bool pointerButtonHeld();
 // manager (no GNOME or other GTK desktop, not X11) or it cannot be read.
 QByteArray xsettingsProperty();
 
-} // namespace forms
+} // namespace desktop

@@ -1,19 +1,17 @@
-#include "windows/program.h"
+#include "app/program.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QStyleHints>
 
-#include "windows/form1.h"
-#include "windows/form2.h"
-#include "windows/frmabout.h"
-#include "windows/frmillegal.h"
-#include "windows/frminterpreting.h"
-
-namespace forms {
+namespace app {
 
 namespace {
+
+// The program's own messages: what it could not load at start.
+Q_LOGGING_CATEGORY(lcApp, "vantrel.app")
 
 // Read by Qt's own PNG reader alone: with format detection on, the reader
 // first loads every image plugin to ask whether it reads PNG, which costs
@@ -24,20 +22,20 @@ QIcon programIcon()
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.isNull())
-        qCWarning(lcVantrel) << "The program icon did not load:" << reader.errorString();
+        qCWarning(lcApp) << "The program icon did not load:" << reader.errorString();
     return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
 
-Program::Program(engine::Module1 &state, RandomSource &random, UrlOpener openUrl,
-                 std::function<void()> onEnd, Motion motion, TitleBars titleBars)
+Program::Program(engine::Module1 &state, forms::RandomSource &random, UrlOpener openUrl,
+                 std::function<void()> onEnd, desktop::Motion motion, desktop::TitleBars titleBars)
     : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd)),
       m_motion(motion), m_titleBars(titleBars), m_icon(programIcon())
 {
     // A flash time of 0 is how desktops with the caret blink off ask for a
     // steady caret.
-    if (m_motion == Motion::Reduced) {
+    if (m_motion == desktop::Motion::Reduced) {
         m_cursorFlashTimeBefore = QGuiApplication::styleHints()->cursorFlashTime();
         QGuiApplication::styleHints()->setCursorFlashTime(0);
     }
@@ -47,7 +45,7 @@ Program::~Program()
 {
     m_ended = true;
     unloadAll();
-    if (m_motion == Motion::Reduced)
+    if (m_motion == desktop::Motion::Reduced)
         QGuiApplication::styleHints()->setCursorFlashTime(m_cursorFlashTimeBefore);
 }
 
@@ -67,8 +65,21 @@ void Program::end()
         m_onEnd();
 }
 
-void Program::formUnloaded()
+void Program::showForm2(const QString &numberCaption, const QString &description)
 {
+    Form2 &result = form2.load();
+    result.Label1.setCaption(description);
+    result.Label2.setCaption(numberCaption);
+    form2.show();
+}
+
+void Program::formUnloaded(forms::Form &form)
+{
+    form1.forget(form);
+    interpreting.forget(form);
+    form2.forget(form);
+    illegal.forget(form);
+    about.forget(form);
     QMetaObject::invokeMethod(
         &m_context,
         [this] {
@@ -87,4 +98,4 @@ void Program::unloadAll()
     about.unload();
 }
 
-} // namespace forms
+} // namespace app

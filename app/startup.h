@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace forms {
+namespace app {
 class Program;
 }
 
@@ -15,4 +15,4 @@ struct StartOptions {
 // state, and Form1 shown. afterStart, when given, sees the program right
 // after Form1 is shown (the start-up benchmark uses it).
 int vantrelMain(int argc, char **argv, const StartOptions &options = {},
-                const std::function<void(forms::Program &)> &afterStart = {});
+                const std::function<void(app::Program &)> &afterStart = {});

@@ -1,13 +1,15 @@
-#include "windows/platform.h"
+#include "desktop/platform.h"
 
 #include <QGuiApplication>
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
+#if VANTREL_X11
 #include <wayland-client.h>
 #include <xcb/xcb.h>
+#endif
 
-namespace forms {
+namespace desktop {
 
 namespace {
 
@@ -51,6 +53,7 @@ DisplayChoice checkChosen(const DisplaySetting &setting, const DisplayProbes &pr
     return {};
 }
 
+#if VANTREL_X11
 // libwayland-client reports a failed connection on standard error itself,
 // where the program's own line says it; its other reports stay as they are.
 void quietWaylandLog(const char *, va_list) {}
@@ -58,6 +61,7 @@ void waylandLogToStderr(const char *format, va_list arguments)
 {
     std::vfprintf(stderr, format, arguments);
 }
+#endif
 
 } // namespace
 
@@ -99,6 +103,7 @@ DisplaySetting displaySetting(int argc, char **argv)
     return setting;
 }
 
+#if VANTREL_X11
 DisplayProbes connectionProbes()
 {
     return {[](const QByteArray &display) {
@@ -119,6 +124,15 @@ DisplayProbes connectionProbes()
                 return true;
             }};
 }
+#else
+// Without the X and Wayland client libraries no display can be asked:
+// each is taken to answer, and Qt reports the one that does not.
+DisplayProbes connectionProbes()
+{
+    const auto answers = [](const QByteArray &) { return true; };
+    return {answers, answers};
+}
+#endif
 
 TitleBars platformTitleBars()
 {
@@ -141,4 +155,4 @@ void PlatformForStart::restore()
         qunsetenv("QT_QPA_PLATFORM");
 }
 
-} // namespace forms
+} // namespace desktop

@@ -8,11 +8,11 @@
 #include <functional>
 #include <optional>
 
-#include "windows/toolkit.h"
+#include "forms/colors.h"
 
 namespace forms {
 
-class Program;
+class Host;
 
 // Window properties that differ between the windows; sizes are client-area
 // sizes in twips.
@@ -37,24 +37,24 @@ struct AccessibleDesign {
 
 // One window of the program. The controls live on client(); a window
 // without a title bar draws the toolkit's fixed single border around it.
-// Handlers reach the program through program(), and run only while the
+// Handlers reach the program through host(), and run only while the
 // window is loaded and the program has not ended.
 class Form : public QWidget {
     Q_OBJECT
 
 public:
-    Form(Program &program, const FormDesign &design, const AccessibleDesign &accessible);
+    Form(Host &host, const FormDesign &design, const AccessibleDesign &accessible);
 
     QWidget *client() const { return m_client; }
-    Program &program() const { return m_program; }
+    Host &host() const { return m_host; }
     OleColor backColor() const { return m_backColor; }
     QAccessible::Role accessibleRole() const { return m_accessibleRole; }
 
-    // 0 default arrow, 3 I-beam, 99 the window's custom pointer.
+    // 0 default arrow, 3 I-beam.
     void setMousePointer(int pointer);
     int mousePointer() const { return m_mousePointer; }
 
-    // Lifecycle steps, driven by FormSlot.
+    // Lifecycle steps, driven by the program; a window may unload itself.
     void loadForm();
     void showForm();
     void unloadForm();
@@ -93,7 +93,7 @@ private:
     void putBack();
     void keepShown();
 
-    Program &m_program;
+    Host &m_host;
     QWidget *m_client;
     OleColor m_backColor;
     QAccessible::Role m_accessibleRole;
