@@ -67,6 +67,10 @@ void waylandLogToStderr(const char *format, va_list arguments)
 
 DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &probes)
 {
+    // With nothing to ask a display server by, the choice is Qt's, and so
+    // is what it says of a display that does not answer.
+    if (!probes.x11 || !probes.wayland)
+        return {};
     if (!setting.chosenPlatform.isEmpty())
         return checkChosen(setting, probes);
 
@@ -125,13 +129,7 @@ DisplayProbes connectionProbes()
             }};
 }
 #else
-// Without the X and Wayland client libraries no display can be asked:
-// each is taken to answer, and Qt reports the one that does not.
-DisplayProbes connectionProbes()
-{
-    const auto answers = [](const QByteArray &) { return true; };
-    return {answers, answers};
-}
+DisplayProbes connectionProbes() { return {}; }
 #endif
 
 TitleBars platformTitleBars()

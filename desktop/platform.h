@@ -35,7 +35,8 @@ DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &
 
 DisplaySetting displaySetting(int argc, char **argv);
 
-// Connections opened and closed at once, with xcb and libwayland-client.
+// Connections opened and closed at once, with xcb and libwayland-client;
+// none where the program is built without them.
 DisplayProbes connectionProbes();
 
 // Who draws a window's title bar: the window manager, as on X, or the

@@ -14,6 +14,8 @@ private slots:
     void commandLineChoiceGoesBeforeTheEnvironment();
     void displaysNobodyServesDoNotOpen_data();
     void displaysNobodyServesDoNotOpen();
+    void withoutProbesQtChooses_data();
+    void withoutProbesQtChooses();
     void platformIsHandedBackAfterTheStart();
 };
 
@@ -165,7 +167,31 @@ void TestPlatform::displaysNobodyServesDoNotOpen()
     QFETCH(bool, wayland);
     QFETCH(QByteArray, display);
     const desktop::DisplayProbes probes = desktop::connectionProbes();
+    if (!probes.x11 || !probes.wayland)
+        QSKIP("built without the X11 and Wayland client code");
     QVERIFY(!(wayland ? probes.wayland : probes.x11)(display));
+}
+
+void TestPlatform::withoutProbesQtChooses_data()
+{
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("x11");
+    QTest::addColumn<QByteArray>("wayland");
+    // Qt may have a platform of its own where no display is named.
+    QTest::newRow("no display named") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("X chosen on a display nobody serves")
+        << QByteArray("xcb") << QByteArray(":7431") << QByteArray();
+    QTest::newRow("both named") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0");
+}
+
+void TestPlatform::withoutProbesQtChooses()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, x11);
+    QFETCH(QByteArray, wayland);
+    const desktop::DisplayChoice choice = desktop::chooseDisplay({chosen, x11, wayland}, {});
+    QVERIFY(choice.platform.isEmpty());
+    QVERIFY(choice.problem.isEmpty());
 }
 
 void TestPlatform::platformIsHandedBackAfterTheStart()
