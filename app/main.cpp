@@ -12,9 +12,7 @@ int main(int argc, char **argv)
     const cli::CommandLine commandLine = cli::parseCommandLine(argc, argv);
     switch (commandLine.action) {
     case cli::CommandLine::Action::Exit:
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
-        std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);
-        return commandLine.exitStatus;
+        return cli::finish(commandLine, stdout, stderr);
     case cli::CommandLine::Action::Explain:
         return cli::explainNames(commandLine, stdin, stdout, stderr);
     case cli::CommandLine::Action::StartWindows:

@@ -7,57 +7,26 @@
 //   on standard input, beside `wc -l` on the same file.
 //
 // Usage: bench_explain_runner RUNS FLOOR PROGRAM NAMES
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "bench/process.h"
 #include "bench/stats.h"
 
-extern char **environ;
-
 namespace {
-
-long long monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // Runs the command with standard input from `input` and standard output to
 // /dev/null; the milliseconds from spawn to exit, or a negative value when
 // it failed.
 double timedRun(const std::vector<std::string> &command, const char *input)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input, O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char *> argv;
-    for (const std::string &argument : command)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    const long long started = monotonicNs();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const long long exited = monotonicNs();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return double(exited - started) / 1e6;
+    const bench::ChildRun run = bench::runChild(command, input, bench::Output::Discard);
+    return run.succeeded ? run.elapsedMs() : -1;
 }
 
 // Names as people have them: one to three given names and a surname, in

@@ -1,28 +1,27 @@
-// Starts the floor and the program in turns and compares the time to the
-// first painted frame and the peak resident memory of each. Shared machines
-// are noisy, so the runs alternate (and alternate which goes first) and the
-// medians are compared.
+// Starts the bare floor, the design floor and the program in turns and
+// compares the time to the first painted frame and the peak resident memory
+// of each, by their medians:
+// - the program against the design floor, the same first frame drawn by Qt
+//   alone: what the program adds to what the design costs (the goal);
+// - the design floor against the bare floor, a window of the same size
+//   with one label: what the design itself costs;
+// - the program against the bare floor: both together.
 //
-// Usage: bench_startup_runner RUNS LABEL FLOOR PROGRAM
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
+// Usage: bench_startup_runner RUNS LABEL BARE_FLOOR DESIGN_FLOOR PROGRAM
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "bench/process.h"
 #include "bench/stats.h"
 
-extern char **environ;
-
 namespace {
+
+constexpr double goal = 1.05;
+
+enum Which { Bare, Design, Program, Count };
 
 struct Run {
     double startMs = 0; // spawn to the first painted frame
@@ -30,70 +29,41 @@ struct Run {
     long peakKiB = 0;
 };
 
-long long monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 bool runOnce(const char *path, Run &run)
 {
-    int out[2];
-    if (pipe(out) != 0)
+    const bench::ChildRun child = bench::runChild({path}, "/dev/null", bench::Output::Keep);
+    const std::size_t at = child.output.find("firstpaint ");
+    if (!child.succeeded || at == std::string::npos)
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    char *argv[] = {const_cast<char *>(path), nullptr};
-
-    const long long started = monotonicNs();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return false;
-    }
-
-    std::string output;
-    char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n > 0)
-            output.append(buffer, std::size_t(n));
-        else if (errno != EINTR)
-            break;
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const long long exited = monotonicNs();
-
-    const std::size_t at = output.find("firstpaint ");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos)
-        return false;
-    const long long painted = std::atoll(output.c_str() + at + std::strlen("firstpaint "));
-    run.startMs = double(painted - started) / 1e6;
-    run.exitMs = double(exited - started) / 1e6;
-    run.peakKiB = usage.ru_maxrss;
+    const long long painted = std::atoll(child.output.c_str() + at + std::strlen("firstpaint "));
+    run.startMs = double(painted - child.startedNs) / 1e6;
+    run.exitMs = child.elapsedMs();
+    run.peakKiB = child.peakKiB;
     return true;
+}
+
+void printFigure(const std::string &what, const char *unit, const double (&median)[Count])
+{
+    std::printf("%-34s program %6.1f %-3s design floor %6.1f %-3s bare floor %6.1f %s\n",
+                what.c_str(), median[Program], unit, median[Design], unit, median[Bare], unit);
+    const double ratio = median[Program] / median[Design];
+    std::printf("    program / design floor %5.2f  goal <= %.2f  %-6s  design / bare floor %5.2f"
+                "  program / bare floor %5.2f\n",
+                ratio, goal, ratio <= goal ? "met" : "MISSED", median[Design] / median[Bare],
+                median[Program] / median[Bare]);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s RUNS LABEL FLOOR PROGRAM\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s RUNS LABEL BARE_FLOOR DESIGN_FLOOR PROGRAM\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    const char *label = argv[2];
-    const char *paths[2] = {argv[3], argv[4]};
+    const std::string label = argv[2];
+    const char *const paths[Count] = {argv[3], argv[4], argv[5]};
 
     // One unmeasured start of each fills the page cache and font caches.
     for (const char *path : paths) {
@@ -104,34 +74,35 @@ int main(int argc, char **argv)
         }
     }
 
-    std::vector<double> start[2], ended[2];
-    std::vector<long> peak[2];
-    for (int i = 0; i < runs; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const int which = (i % 2) ? 1 - k : k;
-            Run run;
-            if (!runOnce(paths[which], run)) {
-                std::fprintf(stderr, "%s did not reach its first frame\n", paths[which]);
-                return 1;
-            }
-            start[which].push_back(run.startMs);
-            ended[which].push_back(run.exitMs);
-            peak[which].push_back(run.peakKiB);
+    std::vector<double> start[Count], ended[Count];
+    std::vector<long> peak[Count];
+    const bool ran = bench::inTurns(runs, Count, [&](int which) {
+        Run run;
+        if (!runOnce(paths[which], run)) {
+            std::fprintf(stderr, "%s did not reach its first frame\n", paths[which]);
+            return false;
         }
-    }
+        start[which].push_back(run.startMs);
+        ended[which].push_back(run.exitMs);
+        peak[which].push_back(run.peakKiB);
+        return true;
+    });
+    if (!ran)
+        return 1;
 
-    const double startFloor = median(start[0]), startProgram = median(start[1]);
-    const double peakFloor = median(peak[0]) / 1024, peakProgram = median(peak[1]) / 1024;
-    std::printf("%-34s %9.1f ms  floor %7.1f ms  ratio %5.2f  goal <= 1.15  %s\n",
-                (std::string("start-up to first frame, ") + label).c_str(), startProgram,
-                startFloor, startProgram / startFloor,
-                startProgram / startFloor <= 1.15 ? "met" : "MISSED");
-    std::printf("%-34s %9.1f MiB floor %7.1f MiB ratio %5.2f  goal <= 1.15  %s\n",
-                (std::string("peak resident memory, ") + label).c_str(), peakProgram, peakFloor,
-                peakProgram / peakFloor, peakProgram / peakFloor <= 1.15 ? "met" : "MISSED");
-    std::printf("    %d runs each; start-up IQR program %.1f-%.1f ms, floor %.1f-%.1f ms;"
-                " to exit program %.1f ms, floor %.1f ms\n",
-                runs, quantile(start[1], 0.25), quantile(start[1], 0.75), quantile(start[0], 0.25),
-                quantile(start[0], 0.75), median(ended[1]), median(ended[0]));
+    double startMedian[Count], peakMedian[Count];
+    for (int which = 0; which < Count; ++which) {
+        startMedian[which] = median(start[which]);
+        peakMedian[which] = median(peak[which]) / 1024;
+    }
+    printFigure("start-up to first frame, " + label, "ms", startMedian);
+    printFigure("peak resident memory, " + label, "MiB", peakMedian);
+    std::printf("    %d runs each; start-up IQR program %.1f-%.1f ms, design floor %.1f-%.1f ms,"
+                " bare floor %.1f-%.1f ms; to exit program %.1f ms, design floor %.1f ms,"
+                " bare floor %.1f ms\n",
+                runs, quantile(start[Program], 0.25), quantile(start[Program], 0.75),
+                quantile(start[Design], 0.25), quantile(start[Design], 0.75),
+                quantile(start[Bare], 0.25), quantile(start[Bare], 0.75), median(ended[Program]),
+                median(ended[Design]), median(ended[Bare]));
     return 0;
 }

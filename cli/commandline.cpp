@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
 
 #include "vantrel/version.h"
 
@@ -151,6 +153,24 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         commandLine.names << (next < argc ? QByteArray(argv[next++]) : name.toUtf8());
     }
     return commandLine;
+}
+
+int finish(const CommandLine &commandLine, std::FILE *out, std::FILE *err)
+{
+    const QByteArray output = commandLine.output.toLocal8Bit();
+    // A full disk or a closed descriptor shows only when the buffer goes
+    // out, so the flush is where most failures are seen.
+    if (std::fputs(output.constData(), out) == EOF || std::fflush(out) != 0) {
+        reportStreamError(err, "standard output", errno);
+        return 1;
+    }
+    std::fputs(commandLine.error.toLocal8Bit().constData(), err);
+    return commandLine.exitStatus;
+}
+
+void reportStreamError(std::FILE *err, const char *stream, int error)
+{
+    std::fprintf(err, "vantrel: %s: %s\n", stream, std::strerror(error));
 }
 
 } // namespace cli

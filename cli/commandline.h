@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QString>
+#include <cstdio>
 
 namespace cli {
 
@@ -32,5 +33,13 @@ struct CommandLine {
 // Qt's own options for the window (-platform, -display, -reverse...) are
 // known here and accepted, so that QApplication finds them in argv later.
 CommandLine parseCommandLine(int argc, const char *const *argv);
+
+// Writes what an Exit action says and returns its status; help or a version
+// that cannot be written is a failure like any other (status 1).
+int finish(const CommandLine &commandLine, std::FILE *out, std::FILE *err);
+
+// The one line for a stream that failed ("standard output", "standard
+// input") and the error it failed with.
+void reportStreamError(std::FILE *err, const char *stream, int error);
 
 } // namespace cli

@@ -59,13 +59,16 @@ public:
         return any;
     }
 
-    bool failed() const { return std::ferror(m_in) != 0; }
+    // The error reading stopped on, or 0 at the end of the input.
+    int error() const { return m_error; }
 
 private:
     bool refill()
     {
         m_pos = 0;
         m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_in);
+        if (m_end == 0 && std::ferror(m_in))
+            m_error = errno;
         return m_end > 0;
     }
 
@@ -73,6 +76,7 @@ private:
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
+    int m_error = 0;
 };
 
 bool isBlank(const QByteArray &line)
@@ -238,7 +242,15 @@ public:
         return true;
     }
 
-    bool failed() const { return std::ferror(m_out) != 0; }
+    // The error the first failed write gave, or 0; nothing is written after
+    // it, since the rest could only fail the same way.
+    int error() const { return m_error; }
+
+    void flush()
+    {
+        if (!m_error && std::fflush(m_out) != 0)
+            m_error = errno;
+    }
 
 private:
     bool refuse(const QString &who, const QString &problem)
@@ -252,7 +264,9 @@ private:
 
     void write(const QByteArray &bytes)
     {
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), m_out);
+        if (!m_error && std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), m_out) !=
+                            std::size_t(bytes.size()))
+            m_error = errno;
     }
 
     static QString description(const engine::Explanation &explanation)
@@ -340,6 +354,7 @@ private:
     std::FILE *m_err;
     int m_width;
     int m_count = 0;
+    int m_error = 0;
 };
 
 } // namespace
@@ -373,23 +388,24 @@ int explainNames(const CommandLine &commandLine, std::FILE *in, std::FILE *out, 
     Explainer explainer(commandLine.json, out, err);
     bool allExplained = true;
     if (!commandLine.names.isEmpty()) {
-        for (const QByteArray &name : commandLine.names)
-            allExplained = explainer.explain({name, {}}) && allExplained;
+        for (qsizetype i = 0; i < commandLine.names.size() && !explainer.error(); ++i)
+            allExplained = explainer.explain({commandLine.names[i], {}}) && allExplained;
     } else {
         LineReader reader(in);
         QByteArray line;
-        for (int number = 1; reader.next(line); ++number) {
+        for (int number = 1; !explainer.error() && reader.next(line); ++number) {
             if (!isBlank(line))
                 allExplained = explainer.explain({line, QStringLiteral("line %1").arg(number)}) &&
                                allExplained;
         }
-        if (reader.failed()) {
-            std::fprintf(err, "vantrel: standard input: %s\n", std::strerror(errno));
+        if (reader.error()) {
+            reportStreamError(err, "standard input", reader.error());
             allExplained = false;
         }
     }
-    if (std::fflush(out) != 0 || explainer.failed()) {
-        std::fprintf(err, "vantrel: standard output: %s\n", std::strerror(errno));
+    explainer.flush();
+    if (explainer.error()) {
+        reportStreamError(err, "standard output", explainer.error());
         allExplained = false;
     }
     return allExplained ? 0 : 1;

@@ -55,26 +55,173 @@ private:
 
 enum SettingType : std::uint32_t { Integer = 0, String = 1, Color = 2 };
 
-// The first line that sets a key in a group of a KDE configuration file is
-// overruled by a later one, as KConfig reads it.
-std::optional<QStringView> kdeEntry(QStringView text, QStringView group, QStringView key)
-{
-    std::optional<QStringView> found;
-    bool inGroup = false;
-    for (const QStringView rawLine : text.tokenize(u'\n')) {
-        const QStringView line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inGroup = line.size() == group.size() + 2 && line.endsWith(u']') &&
-                      line.sliced(1, group.size()) == group;
-            continue;
+// A kdeglobals past this is read only up to the end of its last whole line
+// within it.
+constexpr qint64 kdeglobalsReadLimit = 1 << 20;
+
+const QByteArrayView kdeGroup = "KDE";
+const QByteArrayView animationKey = "AnimationDurationFactor";
+
+// The one entry the program needs, [KDE] AnimationDurationFactor, kept as
+// KConfig keeps it while it reads the kdeglobals files from the least to the
+// most specific: a later line or file overrules an earlier one unless the
+// entry was locked ("Key[$i]=", or set in a "[KDE][$i]" group), or, for a
+// key not set yet, its group was locked in an earlier file. The user's own
+// file skips a group a system file locked; the system files, read as
+// defaults, do not skip it and are held only by those two rules. A line
+// "[$i]" locks the whole file: no file after it is read, and every group
+// after that line is locked. "Key[$d]" deletes an earlier value. An entry
+// for one language only ("Key[de]=") is not read: KDE writes none for this
+// key.
+class KdeAnimationSpeed {
+public:
+    // False when the file locked itself, so that no file after it counts.
+    bool read(QByteArrayView text, bool systemFile)
+    {
+        bool fileLocked = false;
+        bool groupLocked = false; // the group being read, in this file
+        bool inGroup = false;
+        bool skipGroup = false;
+        bool lockGroup = false; // at the end of this file, for files after it
+        qsizetype at = 0;
+        while (at < text.size()) {
+            qsizetype end = text.indexOf('\n', at);
+            if (end < 0)
+                end = text.size();
+            const QByteArrayView line = text.sliced(at, end - at).trimmed();
+            at = end + 1;
+            if (line.isEmpty() || line.front() == '#')
+                continue;
+            if (line.front() == '[') {
+                groupLocked = fileLocked;
+                const std::optional<QByteArray> group = groupName(line, fileLocked, groupLocked);
+                if (!group) // a broken header leaves the group as it was
+                    continue;
+                inGroup = *group == kdeGroup;
+                skipGroup = inGroup && m_groupLocked && !systemFile;
+                if (inGroup && groupLocked && !skipGroup)
+                    lockGroup = true;
+                continue;
+            }
+            if (inGroup && !skipGroup)
+                readEntry(line, groupLocked);
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (inGroup && equals > 0 && line.first(equals).trimmed() == key)
-            found = line.sliced(equals + 1).trimmed();
+        if (lockGroup)
+            m_groupLocked = true;
+        return !fileLocked;
     }
-    return found;
+
+    std::optional<double> factor() const
+    {
+        if (!m_value)
+            return std::nullopt;
+        bool isNumber = false;
+        const double factor = m_value->toDouble(&isNumber);
+        if (!isNumber)
+            return std::nullopt;
+        return factor;
+    }
+
+private:
+    // The group a "[A][B]" line opens, its parts joined as KConfig joins
+    // them; a "[$i]" at its end locks the group, or the file when no name
+    // came before it.
+    static std::optional<QByteArray> groupName(QByteArrayView line, bool &fileLocked,
+                                               bool &groupLocked)
+    {
+        QByteArray name;
+        qsizetype start = 1;
+        qsizetype end = 0;
+        do {
+            end = line.indexOf(']', start);
+            if (end < 0)
+                return std::nullopt;
+            if (end + 1 == line.size() && end == start + 2 && line[start] == '$' &&
+                line[start + 1] == 'i') {
+                (name.isEmpty() ? fileLocked : groupLocked) = true;
+            } else {
+                if (!name.isEmpty())
+                    name += '\x1d';
+                name += line.sliced(start, end - start);
+            }
+        } while ((start = end + 2) <= line.size() && line[end + 1] == '[');
+        return name;
+    }
+
+    void readEntry(QByteArrayView line, bool locked)
+    {
+        const qsizetype equals = line.indexOf('=');
+        QByteArrayView key = equals < 0 ? line : line.first(equals).trimmed();
+        const QByteArrayView value =
+            equals < 0 ? QByteArrayView() : line.sliced(equals + 1).trimmed();
+        bool localized = false;
+        // The markers after the key, read from the last one back.
+        for (qsizetype open; (open = key.lastIndexOf('[')) >= 0; key.truncate(open)) {
+            const qsizetype close = key.indexOf(']', open);
+            if (close < 0)
+                return;
+            if (close > open + 1 && key[open + 1] == '$') {
+                for (qsizetype i = open + 2; i < close; ++i) {
+                    if (key[i] == 'i') {
+                        locked = true;
+                    } else if (key[i] == 'd') {
+                        if (key.first(open) == animationKey)
+                            set(std::nullopt, locked);
+                        return;
+                    }
+                }
+            } else if (localized) {
+                return; // a second language: not an entry
+            } else {
+                localized = true;
+            }
+        }
+        if (equals >= 0 && !localized && key == animationKey)
+            set(value.toByteArray(), locked);
+    }
+
+    void set(std::optional<QByteArray> value, bool locked)
+    {
+        if (m_set ? m_locked : m_groupLocked)
+            return;
+        m_set = true;
+        m_value = std::move(value);
+        m_locked = m_locked || locked;
+    }
+
+    bool m_set = false;
+    std::optional<QByteArray> m_value; // nothing once deleted
+    bool m_locked = false;
+    bool m_groupLocked = false;
+};
+
+QByteArray readKdeglobals(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = file.read(kdeglobalsReadLimit);
+    if (!file.atEnd())
+        text.truncate(text.lastIndexOf('\n') + 1);
+    return text;
+}
+
+// The files in the order KConfig reads them: the system's from the last
+// folder of XDG_CONFIG_DIRS to the first, then the user's own.
+std::optional<double> kdeAnimationDurationFactor()
+{
+    QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation,
+                                                  QStringLiteral("kdeglobals"));
+    const QString userFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const bool hasUserFile = !files.isEmpty() && files.front().startsWith(userFolder);
+    KdeAnimationSpeed speed;
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        const bool systemFile = i > 0 || !hasUserFile;
+        if (!speed.read(readKdeglobals(files[i]), systemFile))
+            break;
+    }
+    return speed.factor();
 }
 
 } // namespace
@@ -127,37 +274,16 @@ std::optional<bool> xsettingsEnableAnimations(QByteArrayView property)
     return enabled;
 }
 
-std::optional<double> kdeAnimationDurationFactor(QStringView kdeglobals)
+Motion desktopMotion(QByteArrayView xsettings)
 {
-    const std::optional<QStringView> entry =
-        kdeEntry(kdeglobals, u"KDE", u"AnimationDurationFactor");
-    if (!entry)
-        return std::nullopt;
-    bool isNumber = false;
-    const double factor = entry->toDouble(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    return factor;
-}
-
-Motion desktopMotion()
-{
-    const std::optional<bool> gtkAnimations = xsettingsEnableAnimations(xsettingsProperty());
+    const std::optional<bool> gtkAnimations = xsettingsEnableAnimations(xsettings);
     if (gtkAnimations && !*gtkAnimations)
         return Motion::Reduced;
-    // The user's own file comes first and overrules the system's.
-    const QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation,
-                                                        QStringLiteral("kdeglobals"));
-    for (const QString &path : files) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        if (const std::optional<double> factor =
-                kdeAnimationDurationFactor(QString::fromUtf8(file.readAll())))
-            return *factor == 0 ? Motion::Reduced : Motion::Animated;
-    }
-    return Motion::Animated;
+    const std::optional<double> factor = kdeAnimationDurationFactor();
+    return factor && *factor == 0 ? Motion::Reduced : Motion::Animated;
 }
+
+Motion desktopMotion() { return desktopMotion(xsettingsProperty()); }
 
 Motion motionAtStart(bool reduceMotionOption)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QStringView>
 #include <optional>
 
 namespace desktop {
@@ -18,14 +17,18 @@ enum class Motion { Animated, Reduced };
 // hold the setting as an integer, or is not a well-formed property.
 std::optional<bool> xsettingsEnableAnimations(QByteArrayView property);
 
-// The AnimationDurationFactor of the [KDE] group in the text of a
-// kdeglobals file: KDE Plasma's animation speed, 0 for instant. Nothing
-// when the group does not set it or sets no number.
-std::optional<double> kdeAnimationDurationFactor(QStringView kdeglobals);
+// What the desktop asks for, read once: the XSETTINGS property given (from
+// X11; empty elsewhere), then KDE's AnimationDurationFactor in the kdeglobals
+// files among the generic configuration places, merged as KDE's own
+// configuration library merges them: the user's file overrules the
+// system's, except where a system file locks the entry or the [KDE] group
+// with [$i]. Either source asking for reduced motion is enough. Only the
+// first MiB of each kdeglobals is read: real ones are a few KiB, and a huge
+// one must not cost its size in memory at every start. A setting that
+// cannot be read leaves the windows animated, without a word.
+Motion desktopMotion(QByteArrayView xsettings);
 
-// What the desktop asks for, read once: XSETTINGS on X11, then the user's
-// kdeglobals among the generic configuration places. A setting that cannot
-// be read leaves the windows animated, without a word.
+// The same with the XSETTINGS property of the display the program runs on.
 Motion desktopMotion();
 
 // The option wins; otherwise the desktop decides.

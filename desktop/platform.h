@@ -2,21 +2,50 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace desktop {
 
 // What decides where the windows can go, read before Qt starts.
 struct DisplaySetting {
-    QByteArray chosenPlatform; // the user's own choice: QT_QPA_PLATFORM or -platform
-    QByteArray x11Display;     // DISPLAY or -display
-    QByteArray waylandDisplay; // WAYLAND_DISPLAY
+    QByteArray chosenPlatform;         // the user's own choice: QT_QPA_PLATFORM or -platform
+    QByteArray x11Display;             // DISPLAY or -display
+    QByteArray waylandDisplay;         // WAYLAND_DISPLAY
+    bool x11DisplayFromOption = false; // -display rather than DISPLAY
 };
 
-// Whether a display server answers at the name given; an empty name is the
-// default one.
+// What an X server made of a connection the program opened to see whether
+// the windows could go there.
+struct X11Answer {
+    enum class Outcome {
+        Opened,
+        NotThere,
+        // The server said no; `reason` holds its own words.
+        Refused,
+        // Nothing within x11AnswerTimeout: a server that is stopped, or
+        // something that is no X server listening at its address.
+        Silent,
+        // An answer that is not the X protocol.
+        Garbled,
+        // The desktop's XSETTINGS of a type that Qt 6.4's X platform would
+        // ask for again and again, with the server grabbed, for ever;
+        // `reason` names the type.
+        SettingsUnreadable,
+    };
+    Outcome outcome = Outcome::NotThere;
+    QByteArray reason;
+};
+
+// How long an X server has to answer. A stopped server or a silent socket
+// would otherwise hold the program, and later Qt, for ever; a live server
+// answers in milliseconds, so this is generous for a loaded machine.
+constexpr std::chrono::seconds x11AnswerTimeout{5};
+
+// What a display server at the name given makes of a connection; an empty
+// name is the default one.
 struct DisplayProbes {
-    std::function<bool(const QByteArray &display)> x11;
+    std::function<X11Answer(const QByteArray &display)> x11;
     std::function<bool(const QByteArray &display)> wayland;
 };
 
@@ -35,9 +64,12 @@ DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &
 
 DisplaySetting displaySetting(int argc, char **argv);
 
-// Connections opened and closed at once, with xcb and libwayland-client;
-// none where the program is built without them.
-DisplayProbes connectionProbes();
+// Connections opened and closed at once, with xcb and libwayland-client.
+// The X connection is made in a child process, which is given up on after
+// `x11Timeout`, and whose standard error keeps what xcb writes there itself
+// (a server's refusal) for the program's own line. None where the program
+// is built without them.
+DisplayProbes connectionProbes(std::chrono::milliseconds x11Timeout = x11AnswerTimeout);
 
 // Who draws a window's title bar: the window manager, as on X, or the
 // toolkit itself, as on Wayland, where Qt's own always offers minimise and

@@ -3,6 +3,8 @@ with the caption on the result window alone, no move, resize or maximise
 offered, and every window centred with its frame, put back when moved and
 shown again when minimised."""
 
+import ctypes
+import ctypes.util
 import os
 import unittest
 
@@ -179,20 +181,73 @@ class WindowManagerTests(ProgramCase):
             x, y, _, _ = x_geometry(window.xid)
             start = (x + 8, y + 8)
             run("xdotool", "mousemove", "--sync", *map(str, start))
-            run("xdotool", "keydown", modifier, "mousedown", "1")
+            # Each press is read by the manager before the next: a manager
+            # that holds the keyboard frozen on its move key (mutter) and is
+            # slow to read it would otherwise take the button first and
+            # never thaw the keyboard, the key's release queued for ever.
+            above = [False]
+
+            def read_by_manager(what):
+                # The manager handles its events in order: once it has
+                # granted a request sent after them, it has read them.
+                above[0] = not above[0]
+                client_message(window.xid, "_NET_WM_STATE", 1 if above[0] else 0,
+                               "_NET_WM_STATE_ABOVE", 0, 1)
+                wait_for("the manager to read {} on the {} window".format(what, window.kind),
+                         lambda: (True if ("ABOVE" in (x_property(window.xid, "_NET_WM_STATE") or ""))
+                                  == above[0] else None, x_property(window.xid, "_NET_WM_STATE")))
+
+            run("xdotool", "keydown", modifier)
             try:
-                for step in range(1, 9):
-                    run("xdotool", "mousemove", str(start[0] + 12 * step), str(start[1] + 9 * step))
+                read_by_manager("the move key")
+                run("xdotool", "mousedown", "1")
+                try:
+                    read_by_manager("the button")
+                    for step in range(1, 9):
+                        run("xdotool", "mousemove", str(start[0] + 12 * step), str(start[1] + 9 * step))
+                finally:
+                    run("xdotool", "mouseup", "1")
+                read_by_manager("the drag")
             finally:
-                run("xdotool", "mouseup", "1", "keyup", modifier)
-            # The manager handles its events in order: once it has granted
-            # a request sent after the drag, it is done with the drag.
-            client_message(window.xid, "_NET_WM_STATE", 1, "_NET_WM_STATE_ABOVE", 0, 1)
-            wait_for("the manager's answer after the drag of the {} window".format(window.kind),
-                     lambda: (True if "ABOVE" in (x_property(window.xid, "_NET_WM_STATE") or "")
-                              else None, x_property(window.xid, "_NET_WM_STATE")))
+                run("xdotool", "keyup", modifier)
+            read_by_manager("the move key let go")
+            wait_for("the keyboard let go after the drag of the {} window".format(window.kind),
+                     keyboard_free)
             self.comes_back(window, "a drag")
         self.to_main_and_result(drag)
+
+
+def keyboard_free():
+    """Whether the X server has every key up and no client holds the
+    keyboard: keys typed next reach the focused window."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+    x11.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_int, ctypes.c_ulong]
+    x11.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    try:
+        keys = ctypes.create_string_buffer(32)
+        x11.XQueryKeymap(display, keys)
+        down = [index * 8 + bit for index, byte in enumerate(keys.raw) for bit in range(8)
+                if byte >> bit & 1]
+        # A grab of our own succeeds only when no other client has one;
+        # it is let go at once.
+        grab_success, grab_mode_async, current_time = 0, 1, 0
+        status = x11.XGrabKeyboard(display, x11.XDefaultRootWindow(display), 0, grab_mode_async,
+                                   grab_mode_async, current_time)
+        if status == grab_success:
+            x11.XUngrabKeyboard(display, current_time)
+        x11.XSync(display, 0)
+    finally:
+        x11.XCloseDisplay(display)
+    return (True if not down and status == grab_success else None,
+            "keys down {}, grab status {}".format(down, status))
 
 
 def desktop_log():

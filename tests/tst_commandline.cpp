@@ -41,15 +41,27 @@ QProcessEnvironment withoutDisplay()
     return environment;
 }
 
+// Standard input and output from and to files, as a shell's < and > give
+// them; empty for the test's own pipes.
+struct Redirected {
+    QString in;
+    QString out;
+};
+
 Run run(const QStringList &arguments, const QByteArray &input = {},
-        const QString &executable = program)
+        const QString &executable = program, const Redirected &files = {})
 {
     QProcess process;
     process.setProcessEnvironment(withoutDisplay());
+    if (!files.in.isEmpty())
+        process.setStandardInputFile(files.in);
+    if (!files.out.isEmpty())
+        process.setStandardOutputFile(files.out);
     process.start(executable, arguments);
     if (!process.waitForStarted(60000))
         qFatal("cannot start %s", qPrintable(executable));
-    process.write(input);
+    if (files.in.isEmpty())
+        process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(300000))
         qFatal("%s did not finish", qPrintable(executable));
@@ -160,8 +172,12 @@ private slots:
     void exits_data();
     void exits();
     void helpListsEveryOption();
+    void streamErrors_data();
+    void streamErrors();
     void explainedAsText_data();
     void explainedAsText();
+    void namesAreSeparatedByABlankLine_data();
+    void namesAreSeparatedByABlankLine();
     void explainedAsJson_data();
     void explainedAsJson();
     void namesThatCannotBeExplained_data();
@@ -298,6 +314,71 @@ void TestCommandLine::helpListsEveryOption()
     QVERIFY(!help.contains(QLatin1String("--platformtheme")));
 }
 
+void TestCommandLine::streamErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");    // standard input from a file of these bytes
+    QTest::addColumn<bool>("inputDirectory"); // standard input from a directory instead
+    QTest::addColumn<QString>("output");      // standard output to this file, if any
+    QTest::addColumn<QByteArray>("error");    // all of standard error
+
+    const QByteArray full = "vantrel: standard output: No space left on device\n";
+    // Far more output than any buffer holds, and a name at the end that
+    // would be reported if the names went on being explained after the
+    // first failed write.
+    const QByteArray manyNames = QByteArray("Jane Doe\n").repeated(20000) + "R2D2\n";
+    QStringList manyArguments;
+    for (int i = 0; i < 2000; ++i)
+        manyArguments << QStringLiteral("Jane Doe");
+    manyArguments << QStringLiteral("R2D2");
+
+    QTest::newRow("help into a full disk")
+        << QStringList{"--help"} << QByteArray() << false << "/dev/full" << full;
+    QTest::newRow("version into a full disk")
+        << QStringList{"--version"} << QByteArray() << false << "/dev/full" << full;
+    QTest::newRow("one name as text, failing only when flushed")
+        << QStringList{"--explain", "Jane"} << QByteArray() << false << "/dev/full" << full;
+    QTest::newRow("one name as JSON, failing only when flushed")
+        << QStringList{"--explain", "--json", "Jane"} << QByteArray() << false << "/dev/full"
+        << full;
+    QTest::newRow("names as text stop at the first failed write")
+        << QStringList{"--explain"} << manyNames << false << "/dev/full" << full;
+    QTest::newRow("names as JSON stop at the first failed write")
+        << QStringList{"--explain", "--json"} << manyNames << false << "/dev/full" << full;
+    QTest::newRow("arguments stop at the first failed write")
+        << QStringList{"--explain"} + manyArguments << QByteArray() << false << "/dev/full" << full;
+    QTest::newRow("a directory as standard input")
+        << QStringList{"--explain"} << QByteArray() << true << QString()
+        << QByteArray("vantrel: standard input: Is a directory\n");
+    QTest::newRow("a directory as standard input, JSON")
+        << QStringList{"--explain", "--json"} << QByteArray() << true << QString()
+        << QByteArray("vantrel: standard input: Is a directory\n");
+}
+
+void TestCommandLine::streamErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(bool, inputDirectory);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, error);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Redirected files{inputDirectory ? folder.path() : QString(), output};
+    if (!input.isEmpty()) {
+        files.in = folder.filePath(QStringLiteral("names.txt"));
+        QFile file(files.in);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(input), input.size());
+    }
+    const Run result = run(arguments, {}, program, files);
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.err, error);
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, QByteArray());
+}
+
 void TestCommandLine::explainedAsText_data()
 {
     QTest::addColumn<QString>("name");
@@ -332,6 +413,12 @@ void TestCommandLine::explainedAsText_data()
                                                            << "U+0009 at 3"
                                                            << "13"
                                                            << "13 \u2192 4" << 4;
+    QTest::newRow("C1 controls are named by their code, a no-break space is not")
+        << "Al\u009fB\u00a0o"
+        << "A=1 L=3 B=2 O=7"
+        << "U+009F at 3, \u00a0 at 5"
+        << "13"
+        << "13 \u2192 4" << 4;
 }
 
 void TestCommandLine::explainedAsText()
@@ -354,6 +441,30 @@ void TestCommandLine::explainedAsText()
     QCOMPARE(fields.value("Number"), QString::number(number));
     // Not a terminal: the description stays one line, unchanged.
     QCOMPARE(fields.value("description"), textFor(number));
+}
+
+void TestCommandLine::namesAreSeparatedByABlankLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+
+    QTest::newRow("two names") << QStringList{"Ann", "Bo"} << QByteArray();
+    QTest::newRow("a name refused between them leaves one blank line")
+        << QStringList{"Ann", "R2D2", "Bo"} << QByteArray();
+    QTest::newRow("from standard input") << QStringList{} << QByteArray("Ann\n\nBo\n");
+}
+
+void TestCommandLine::namesAreSeparatedByABlankLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+
+    const Run ann = run({"--explain", "Ann"});
+    const Run bo = run({"--explain", "Bo"});
+    QVERIFY(ann.out.startsWith("Ann\n"));
+    QVERIFY(ann.out.endsWith(".\n"));
+    const Run both = run(QStringList{"--explain"} + arguments, input);
+    QCOMPARE(both.out, ann.out + "\n" + bo.out);
 }
 
 void TestCommandLine::explainedAsJson_data()
@@ -467,6 +578,17 @@ void TestCommandLine::namesThatCannotBeExplained_data()
     QTest::newRow("ignored characters only")
         << QStringList{"\u00e9\u00e8"} << QStringList{}
         << QByteArray("vantrel: \"\xc3\xa9\xc3\xa8\": no letters in the name\n");
+    QTest::newRow("DEL is escaped as a control character")
+        << QStringList{"Ann\x7f"} << QStringList{}
+        << QByteArray("vantrel: \"Ann\\x7f\": U+007F at position 4 is not allowed in a name\n");
+    QTest::newRow("a name of 40 characters is quoted whole")
+        << QStringList{QString(39, QLatin1Char('A')) + "-"} << QStringList{}
+        << "vantrel: \"" + QByteArray(39, 'A') +
+               "-\": '-' at position 40 is not allowed in a name\n";
+    QTest::newRow("a name of 41 characters is quoted cut to 40")
+        << QStringList{QString(40, QLatin1Char('A')) + "-"} << QStringList{}
+        << "vantrel: \"" + QByteArray(40, 'A') +
+               "...\": '-' at position 41 is not allowed in a name\n";
     QTest::newRow("too long, quoted short")
         << QStringList{QString(cli::longestName + 1, QLatin1Char('A'))} << QStringList{}
         << "vantrel: \"" + QByteArray(40, 'A') + "...\": longer than 32767 characters\n";
@@ -542,8 +664,7 @@ void TestCommandLine::standardInput_data()
         << 1 << QStringList{"Jane", "Mary"}
         << QByteArray("vantrel: line 2: longer than 32767 characters\n");
     QTest::newRow("too long in characters of two bytes")
-        << QByteArray().fill('\xc3', 0) + QByteArray("\xc3\xa9").repeated(cli::longestName + 1) +
-               "\n"
+        << QByteArray("\xc3\xa9").repeated(cli::longestName + 1) + "\n"
         << 1 << QStringList{} << QByteArray("vantrel: line 1: longer than 32767 characters\n");
     QTest::newRow("a CR where reading stops keeping a long line is not a line end")
         << QByteArray("\xe2\x82\xac").repeated(cli::longestName) + "\rx\n"
@@ -597,13 +718,16 @@ void TestCommandLine::wrapping()
 void TestCommandLine::terminalOutputIsWrappedToItsWidth_data()
 {
     QTest::addColumn<int>("columns");
-    QTest::newRow("80 columns") << 80;
-    QTest::newRow("40 columns") << 40;
+    QTest::addColumn<int>("width");
+    QTest::newRow("80 columns") << 80 << 80;
+    QTest::newRow("40 columns") << 40 << 40;
+    QTest::newRow("a terminal that tells no width gets 80") << 0 << 80;
 }
 
 void TestCommandLine::terminalOutputIsWrappedToItsWidth()
 {
     QFETCH(int, columns);
+    QFETCH(int, width);
     const QString name = QStringLiteral("Jane Doe Smith Jones Brown");
     const std::optional<QByteArray> out = runOnTerminal({"--explain", name}, columns);
     if (!out)
@@ -612,7 +736,7 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
     QCOMPARE(lines.first(), name);
     int number = 0;
     for (const QString &line : lines) {
-        QVERIFY2(line.size() <= columns, qPrintable(line));
+        QVERIFY2(line.size() <= width, qPrintable(line));
         if (line.startsWith(QLatin1String("  Number ")))
             number = line.mid(12).toInt();
     }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <optional>
 
 #include "desktop/motion.h"
@@ -85,17 +86,21 @@ Setting color(const QByteArray &name)
 const QByteArray animations = "Gtk/EnableAnimations";
 
 // The kdeglobals read at start are those of the user's and the system's
-// generic configuration places, pointed here at scratch folders.
+// generic configuration places, pointed here at scratch folders: the user's,
+// and as many system folders as asked for, the first the most specific.
 class ScratchConfig {
 public:
-    ScratchConfig()
+    explicit ScratchConfig(int systemFolders = 1)
     {
         m_user = m_dir.filePath(QStringLiteral("user"));
-        m_system = m_dir.filePath(QStringLiteral("system"));
         QDir().mkpath(m_user);
-        QDir().mkpath(m_system);
+        // With none, Qt would read the machine's own.
+        for (int i = 0; i < std::max(systemFolders, 1); ++i) {
+            m_systems.append(m_dir.filePath(QStringLiteral("system%1").arg(i)));
+            QDir().mkpath(m_systems.back());
+        }
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_user));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_system));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systems.join(u':')));
     }
     ~ScratchConfig()
     {
@@ -104,20 +109,34 @@ public:
     }
 
     void writeUser(const QByteArray &text) { write(m_user, text); }
-    void writeSystem(const QByteArray &text) { write(m_system, text); }
+    void writeSystem(const QByteArray &text, int folder = 0) { write(m_systems[folder], text); }
 
 private:
     static void write(const QString &dir, const QByteArray &text)
     {
         QFile file(dir + QStringLiteral("/kdeglobals"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        QCOMPARE(file.write(text), text.size());
     }
 
     QTemporaryDir m_dir;
     QString m_user;
-    QString m_system;
+    QStringList m_systems;
 };
+
+const QByteArray instant = "[KDE]\nAnimationDurationFactor=0\n";
+const QByteArray normalSpeed = "[KDE]\nAnimationDurationFactor=1\n";
+
+// The most the program reads of one kdeglobals.
+constexpr qsizetype readLimit = 1 << 20;
+
+// Comment lines of 64 bytes, as many as make up the size.
+QByteArray comments(qsizetype size)
+{
+    QByteArray line(63, '#');
+    line.append('\n');
+    return line.repeated(size / line.size());
+}
 
 } // namespace
 
@@ -257,6 +276,12 @@ private slots:
         QTest::newRow("the user's own speed overrules the system's instant")
             << QByteArray("[KDE]\nAnimationDurationFactor=1\n")
             << QByteArray("[KDE]\nAnimationDurationFactor=0\n") << Motion::Animated;
+        QTest::newRow("the user's value that is no number still overrules the system's instant")
+            << QByteArray("[KDE]\nAnimationDurationFactor=instant\n")
+            << QByteArray("[KDE]\nAnimationDurationFactor=0\n") << Motion::Animated;
+        QTest::newRow("the user's empty value still overrules the system's instant")
+            << QByteArray("[KDE]\nAnimationDurationFactor=\n")
+            << QByteArray("[KDE]\nAnimationDurationFactor=0\n") << Motion::Animated;
     }
 
     // Read as the program reads it at start, through the generic
@@ -274,16 +299,204 @@ private slots:
         QCOMPARE(desktop::desktopMotion(), motion);
     }
 
+    // KDE's lock-down: "[$i]" after a key, after a group or alone on a line,
+    // read as KDE's configuration library reads it. Systems lists the system
+    // folders, the first the most specific, as in XDG_CONFIG_DIRS.
+    void kdeglobalsLocked_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArrayList>("systems");
+        QTest::addColumn<Motion>("motion");
+        const QByteArray none;
+
+        QTest::newRow("the system's instant locked at the key holds against the user's speed")
+            << normalSpeed << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i]=0\n"}
+            << Motion::Reduced;
+        QTest::newRow("the system's instant in a locked group holds against the user's speed")
+            << normalSpeed << QByteArrayList{"[KDE][$i]\nAnimationDurationFactor=0\n"}
+            << Motion::Reduced;
+        QTest::newRow("the system's file locked whole holds against the user's speed")
+            << normalSpeed << QByteArrayList{"[$i]\n[KDE]\nAnimationDurationFactor=0\n"}
+            << Motion::Reduced;
+        QTest::newRow("a lock with other markers beside it")
+            << normalSpeed << QByteArrayList{"[KDE]\nAnimationDurationFactor[$ei]=0\n"}
+            << Motion::Reduced;
+        QTest::newRow("a locked speed keeps the user's instant out")
+            << instant << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i]=1\n"}
+            << Motion::Animated;
+        QTest::newRow("a locked group without the entry keeps the user's instant out")
+            << instant << QByteArrayList{"[KDE][$i]\nSingleClick=false\n"} << Motion::Animated;
+        QTest::newRow("a file locked whole keeps the user's instant out")
+            << instant << QByteArrayList{"[$i]\n[General]\nName=x\n"} << Motion::Animated;
+        QTest::newRow("a group locked after the entry, further down the file")
+            << normalSpeed
+            << QByteArrayList{"[KDE]\nAnimationDurationFactor=0\n[General]\n[KDE][$i]\nA=b\n"}
+            << Motion::Reduced;
+        QTest::newRow("a locked entry holds against a later line of its own file")
+            << none
+            << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i]=0\nAnimationDurationFactor=1\n"}
+            << Motion::Reduced;
+        QTest::newRow("in a locked group a later line of its own file still counts")
+            << none
+            << QByteArrayList{"[KDE][$i]\nSingleClick=false\n[KDE]\nAnimationDurationFactor=0\n"}
+            << Motion::Reduced;
+        QTest::newRow("the user's own marked key is read as the key")
+            << QByteArray("[KDE]\nAnimationDurationFactor[$i]=0\n") << QByteArrayList{}
+            << Motion::Reduced;
+        QTest::newRow("the user's own locked group is read as the group")
+            << QByteArray("[KDE][$i]\nAnimationDurationFactor=0\n") << QByteArrayList{}
+            << Motion::Reduced;
+
+        QTest::newRow("a lock on another key leaves the user's speed")
+            << normalSpeed
+            << QByteArrayList{"[KDE]\nSingleClick[$i]=false\nAnimationDurationFactor=0\n"}
+            << Motion::Animated;
+        QTest::newRow("a lock on another group leaves the user's speed")
+            << normalSpeed
+            << QByteArrayList{"[General][$i]\nName=x\n[KDE]\nAnimationDurationFactor=0\n"}
+            << Motion::Animated;
+        QTest::newRow("a marker apart from the group is no lock")
+            << normalSpeed << QByteArrayList{"[KDE] [$i]\nAnimationDurationFactor=0\n"}
+            << Motion::Animated;
+        QTest::newRow("a marker before the last part names a group below")
+            << none << QByteArrayList{"[KDE][$i][Extra]\nAnimationDurationFactor=0\n"}
+            << Motion::Animated;
+        QTest::newRow("a marker with no closing bracket is no entry")
+            << none << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i=0\n"} << Motion::Animated;
+
+        QTest::newRow("the user deletes the system's instant")
+            << QByteArray("[KDE]\nAnimationDurationFactor[$d]\n") << QByteArrayList{instant}
+            << Motion::Animated;
+        QTest::newRow("the user cannot delete a locked instant")
+            << QByteArray("[KDE]\nAnimationDurationFactor[$d]\n")
+            << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i]=0\n"} << Motion::Reduced;
+        QTest::newRow("a locked deletion keeps the user's instant out")
+            << instant << QByteArrayList{"[KDE]\nAnimationDurationFactor[$id]\n"}
+            << Motion::Animated;
+        QTest::newRow("deleting another key leaves the entry")
+            << QByteArray("[KDE]\nSingleClick[$d]\n") << QByteArrayList{instant} << Motion::Reduced;
+        QTest::newRow("an entry for one language only")
+            << QByteArray("[KDE]\nAnimationDurationFactor[de]=0\n") << QByteArrayList{}
+            << Motion::Animated;
+        QTest::newRow("an entry for two languages is no entry")
+            << QByteArray("[KDE]\nAnimationDurationFactor[de][fr]=0\n") << QByteArrayList{instant}
+            << Motion::Reduced;
+
+        QTest::newRow("the first system folder overrules the second")
+            << none << QByteArrayList{normalSpeed, instant} << Motion::Animated;
+        QTest::newRow("a lock in the second system folder holds against the first")
+            << none << QByteArrayList{normalSpeed, "[KDE]\nAnimationDurationFactor[$i]=0\n"}
+            << Motion::Reduced;
+        QTest::newRow("a group locked in the second folder holds against the first")
+            << none << QByteArrayList{normalSpeed, "[KDE][$i]\nAnimationDurationFactor=0\n"}
+            << Motion::Reduced;
+        QTest::newRow("a group locked without the entry lets a system folder set it")
+            << normalSpeed
+            << QByteArrayList{"[KDE]\nAnimationDurationFactor=0\n",
+                              "[KDE]\nAnimationDurationFactor=1\n[KDE][$i]\nA=b\n"}
+            << Motion::Reduced;
+        QTest::newRow("with no user file the first system folder is still a system file")
+            << none
+            << QByteArrayList{"[KDE]\nAnimationDurationFactor=0\n",
+                              "[KDE]\nAnimationDurationFactor=1\n[KDE][$i]\nA=b\n"}
+            << Motion::Reduced;
+        QTest::newRow("a file locked whole in the second folder hides the first")
+            << none << QByteArrayList{instant, "[$i]\n[KDE]\nAnimationDurationFactor=1\n"}
+            << Motion::Animated;
+    }
+
+    void kdeglobalsLocked()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArrayList, systems);
+        QFETCH(Motion, motion);
+        ScratchConfig config(int(systems.size()));
+        if (!user.isNull())
+            config.writeUser(user);
+        for (int i = 0; i < systems.size(); ++i)
+            config.writeSystem(systems[i], i);
+        QCOMPARE(desktop::desktopMotion(QByteArrayView()), motion);
+    }
+
+    // A kdeglobals is read only up to its last whole line within the first
+    // MiB.
+    void kdeglobalsHuge_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<Motion>("motion");
+
+        QTest::newRow("an entry before megabytes of comments")
+            << instant + comments(3 * readLimit) << QByteArray() << Motion::Reduced;
+        QTest::newRow("an entry in the last line within the limit")
+            << comments(readLimit - 64) + "[KDE]\n#" + QByteArray(30, '#') + '\n' +
+                   "AnimationDurationFactor=0\n" + comments(readLimit)
+            << QByteArray() << Motion::Reduced;
+        QTest::newRow("an entry past the limit")
+            << comments(readLimit) + instant << QByteArray() << Motion::Animated;
+        const QByteArray cutEntry = "[KDE]\nAnimationDurationFactor=0";
+        QTest::newRow("an entry cut by the limit")
+            << comments(readLimit - 64) + QByteArray(64 - cutEntry.size(), '\n') + cutEntry + ".5\n"
+            << QByteArray() << Motion::Animated;
+        QTest::newRow("a huge user file leaves the system's instant")
+            << QByteArray(3 * readLimit, 'x') << instant << Motion::Reduced;
+        QTest::newRow("a huge system file leaves the user's instant")
+            << instant << QByteArray(3 * readLimit, '\n') << Motion::Reduced;
+    }
+
+    void kdeglobalsHuge()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, system);
+        QFETCH(Motion, motion);
+        ScratchConfig config;
+        config.writeUser(user);
+        if (!system.isNull())
+            config.writeSystem(system);
+        QCOMPARE(desktop::desktopMotion(QByteArrayView()), motion);
+    }
+
+    // Any one source asking for reduced motion is enough, whatever the
+    // other says.
+    void sources_data()
+    {
+        QTest::addColumn<QByteArray>("xsettings");
+        QTest::addColumn<QByteArray>("kdeglobals");
+        QTest::addColumn<Motion>("motion");
+        const QByteArray on = settingsProperty({integer(animations, 1)});
+        const QByteArray off = settingsProperty({integer(animations, 0)});
+
+        QTest::newRow("GTK's animations on, KDE's instant") << on << instant << Motion::Reduced;
+        QTest::newRow("GTK's animations off, KDE's normal speed")
+            << off << normalSpeed << Motion::Reduced;
+        QTest::newRow("GTK's animations off, no kdeglobals")
+            << off << QByteArray() << Motion::Reduced;
+        QTest::newRow("both ask for motion") << on << normalSpeed << Motion::Animated;
+        QTest::newRow("GTK's animations on, no kdeglobals")
+            << on << QByteArray() << Motion::Animated;
+        QTest::newRow("a broken property, KDE's instant")
+            << off.first(off.size() - 1) << instant << Motion::Reduced;
+    }
+
+    void sources()
+    {
+        QFETCH(QByteArray, xsettings);
+        QFETCH(QByteArray, kdeglobals);
+        QFETCH(Motion, motion);
+        ScratchConfig config;
+        if (!kdeglobals.isNull())
+            config.writeUser(kdeglobals);
+        QCOMPARE(desktop::desktopMotion(xsettings), motion);
+    }
+
     void option_data()
     {
         QTest::addColumn<bool>("option");
         QTest::addColumn<QByteArray>("kdeglobals");
         QTest::addColumn<Motion>("motion");
 
-        const QByteArray instant = "[KDE]\nAnimationDurationFactor=0\n";
-        const QByteArray normal = "[KDE]\nAnimationDurationFactor=1\n";
-        QTest::newRow("neither") << false << normal << Motion::Animated;
-        QTest::newRow("the option alone") << true << normal << Motion::Reduced;
+        QTest::newRow("neither") << false << normalSpeed << Motion::Animated;
+        QTest::newRow("the option alone") << true << normalSpeed << Motion::Reduced;
         QTest::newRow("the desktop alone") << false << instant << Motion::Reduced;
         QTest::newRow("both") << true << instant << Motion::Reduced;
     }

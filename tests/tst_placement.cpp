@@ -1,13 +1,18 @@
 #include <QGuiApplication>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
+#include <xcb/xcb.h>
 
+#include "desktop/x11.h"
 #include "windowtest.h"
 
 // Every window stays where and as it was shown: centred on the screen,
 // put back when something moves it, shown again as it was when something
 // minimises, maximises or makes it full screen. Offscreen, as on any
-// platform, Qt's own window state and place are what the windows hold to.
+// platform, Qt's own window state and place are what the windows hold to;
+// on the test desktop (X11 with a window manager) the X server's.
 
 namespace {
 
@@ -19,6 +24,55 @@ QPoint centredOrigin(const QWidget &window)
     return area.topLeft() +
            QPoint((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
 }
+
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+xcb_connection_t *x11Connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_atom_t atomNamed(const char *name)
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// The window's _NET_WM_STATE as the X server holds it, the window
+// manager's changes included.
+QList<xcb_atom_t> windowStates(const QWidget &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, xcb_window_t(window.winId()),
+                                                atomNamed("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                               nullptr);
+    QList<xcb_atom_t> states;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        states = QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return states;
+}
+
+// The pointer as the user moves it, through the X server's test input, so
+// that every client (the window manager and the program) sees it.
+void pointer(const QStringList &actions)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), actions);
+    QVERIFY2(
+        xdotool.waitForFinished(10000) && xdotool.exitCode() == 0,
+        qPrintable(xdotool.errorString() + QString::fromLocal8Bit(xdotool.readAllStandardError())));
+}
+
+QPoint placeOnX(QWidget &window) { return desktop::clientOrigin(window).value_or(QPoint(-1, -1)); }
 
 } // namespace
 
@@ -34,6 +88,10 @@ private slots:
     void everyWindowShowsCentred();
     void everyWindowComesBack_data();
     void everyWindowComesBack();
+    void movedAgainAndAgainComesBackEveryTime();
+    void everyWindowStaysOffTheTaskbarAndPager_data();
+    void everyWindowStaysOffTheTaskbarAndPager();
+    void heldButtonDefersThePutBack();
 };
 
 void TestPlacement::everyWindowShowsCentred_data()
@@ -95,6 +153,88 @@ void TestPlacement::everyWindowComesBack()
     QTRY_COMPARE(form->geometry(), shown);
     QVERIFY(form->isVisible());
     QCOMPARE(formOf(t.program, window), form);
+}
+
+void TestPlacement::movedAgainAndAgainComesBackEveryTime()
+{
+    // A manager that refuses a put-back has the last word only for that
+    // move: once the window has stayed back, the next move is a move of
+    // its own, however many came before.
+    TestProgram t;
+    forms::Form *form = reach(t, Window::Main);
+    QVERIFY(form && QTest::qWaitForWindowExposed(form));
+    const QRect shown = form->geometry();
+    for (int move = 1; move <= 60; ++move) {
+        form->move(shown.topLeft() - QPoint(40, 30 + move % 7));
+        QVERIFY2(QTest::qWaitFor([&] { return form->geometry() == shown; }, 10000),
+                 qPrintable(QStringLiteral("not back after move %1").arg(move)));
+        // Left alone for longer than a move is waited out, so that the
+        // window has seen itself back before the next move. Timers fire in
+        // the order they fall due, however late the machine gets to them.
+        QTimer alone;
+        alone.setSingleShot(true);
+        alone.setTimerType(Qt::PreciseTimer);
+        QSignalSpy stayed(&alone, &QTimer::timeout);
+        alone.start(80);
+        QVERIFY(stayed.wait(10000));
+    }
+}
+
+void TestPlacement::everyWindowStaysOffTheTaskbarAndPager_data()
+{
+    QTest::addColumn<Window>("window");
+    for (Window window : everyWindow)
+        QTest::newRow(nameOf(window)) << window;
+}
+
+void TestPlacement::everyWindowStaysOffTheTaskbarAndPager()
+{
+    if (!onX11())
+        QSKIP("the taskbar and pager states are X11 window properties");
+    QFETCH(Window, window);
+    TestProgram t;
+    forms::Form *form = reach(t, window);
+    QVERIFY(form && QTest::qWaitForWindowExposed(form));
+    const QList<xcb_atom_t> states = windowStates(*form);
+    QVERIFY(states.contains(atomNamed("_NET_WM_STATE_SKIP_TASKBAR")));
+    QVERIFY(states.contains(atomNamed("_NET_WM_STATE_SKIP_PAGER")));
+}
+
+void TestPlacement::heldButtonDefersThePutBack()
+{
+    if (!onX11())
+        QSKIP("a held pointer button is the X server's to tell");
+    TestProgram t;
+    forms::Form *form = reach(t, Window::Main);
+    QVERIFY(form && QTest::qWaitForWindowExposed(form));
+    QTRY_COMPARE(placeOnX(*form), form->geometry().topLeft());
+    const QPoint place = placeOnX(*form);
+
+    // A window manager's interactive move, as a drag with its move key
+    // would make it: the button held on the screen, clear of the window,
+    // and the window following the pointer in steps.
+    pointer({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0"),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+    auto release = qScopeGuard([] { pointer({QStringLiteral("mouseup"), QStringLiteral("1")}); });
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint dragged = place + QPoint(12 * step, 9 * step);
+        QVERIFY(desktop::moveClient(*form, dragged));
+        QTRY_COMPARE(placeOnX(*form), dragged);
+        // A put-back now would fight the drag. Watched for several times
+        // the put-back delay: a busy machine can only make a put-back come
+        // later than that, never make one appear.
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 250) {
+            QTest::qWait(10);
+            QCOMPARE(placeOnX(*form), dragged);
+        }
+    }
+
+    release.dismiss();
+    pointer({QStringLiteral("mouseup"), QStringLiteral("1")});
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), place, 10000);
+    QCOMPARE(form->geometry().topLeft(), place);
 }
 
 QTEST_MAIN(TestPlacement)

@@ -1,6 +1,15 @@
 #include <QtTest>
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "desktop/platform.h"
+
+using Outcome = desktop::X11Answer::Outcome;
+Q_DECLARE_METATYPE(Outcome)
 
 // Where the windows go, decided before Qt starts: X wherever it answers,
 // Wayland alone natively, the user's own choice kept, and one line for the
@@ -17,6 +26,10 @@ private slots:
     void withoutProbesQtChooses_data();
     void withoutProbesQtChooses();
     void platformIsHandedBackAfterTheStart();
+    void x11ServersAreAnswered_data();
+    void x11ServersAreAnswered();
+    void startIsRefusedInOneLine_data();
+    void startIsRefusedInOneLine();
 };
 
 namespace {
@@ -55,57 +68,174 @@ void TestPlatform::displayIsChosen_data()
     QTest::addColumn<QByteArray>("chosen");
     QTest::addColumn<QByteArray>("x11");
     QTest::addColumn<QByteArray>("wayland");
-    QTest::addColumn<bool>("x11Answers");
+    QTest::addColumn<Outcome>("x11Answers");
     QTest::addColumn<bool>("waylandAnswers");
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QString>("problem");
+    QTest::addColumn<QByteArray>("reason"); // the X server's own words
+    QTest::addColumn<bool>("fromOption");   // -display rather than DISPLAY
 
-    QTest::newRow("X alone is X") << QByteArray() << QByteArray(":0") << QByteArray() << true
-                                  << false << QByteArray("xcb") << QString();
+    QTest::newRow("X alone is X") << QByteArray() << QByteArray(":0") << QByteArray()
+                                  << Outcome::Opened << false << QByteArray("xcb") << QString()
+                                  << QByteArray() << false;
     QTest::newRow("XWayland in a Wayland session is X")
-        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << true << true
-        << QByteArray("xcb") << QString();
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << Outcome::Opened << true
+        << QByteArray("xcb") << QString() << QByteArray() << false;
     QTest::newRow("Wayland alone is Wayland")
-        << QByteArray() << QByteArray() << QByteArray("wayland-0") << false << true
-        << QByteArray("wayland") << QString();
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere << true
+        << QByteArray("wayland") << QString() << QByteArray() << false;
     QTest::newRow("Wayland where the X display is gone")
-        << QByteArray() << QByteArray(":5") << QByteArray("wayland-0") << false << true
-        << QByteArray("wayland") << QString();
+        << QByteArray() << QByteArray(":5") << QByteArray("wayland-0") << Outcome::NotThere << true
+        << QByteArray("wayland") << QString() << QByteArray() << false;
     QTest::newRow("the user's choice stays the user's")
-        << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << true << true
-        << QByteArray() << QString();
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << Outcome::Opened
+        << true << QByteArray() << QString() << QByteArray() << false;
     QTest::newRow("a platform without a display is Qt's to check")
-        << QByteArray("offscreen") << QByteArray() << QByteArray() << false << false << QByteArray()
-        << QString();
+        << QByteArray("offscreen") << QByteArray() << QByteArray() << Outcome::NotThere << false
+        << QByteArray() << QString() << QByteArray() << false;
 
     QTest::newRow("no display at all")
-        << QByteArray() << QByteArray() << QByteArray() << false << false << QByteArray()
-        << QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set") + needs;
+        << QByteArray() << QByteArray() << QByteArray() << Outcome::NotThere << false
+        << QByteArray() << QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set") + needs
+        << QByteArray() << false;
     QTest::newRow("an X display nobody serves")
-        << QByteArray() << QByteArray(":99") << QByteArray() << false << false << QByteArray()
-        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY") + needs;
+        << QByteArray() << QByteArray(":99") << QByteArray() << Outcome::NotThere << false
+        << QByteArray()
+        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY") + needs
+        << QByteArray() << false;
     QTest::newRow("a Wayland display nobody serves")
-        << QByteArray() << QByteArray() << QByteArray("wayland-9") << false << false << QByteArray()
+        << QByteArray() << QByteArray() << QByteArray("wayland-9") << Outcome::NotThere << false
+        << QByteArray()
         << QStringLiteral("cannot connect to the Wayland display \"wayland-9\" named by "
                           "WAYLAND_DISPLAY") +
-               needs;
+               needs
+        << QByteArray() << false;
     QTest::newRow("neither display served")
-        << QByteArray() << QByteArray(":99") << QByteArray("wayland-9") << false << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":99") << QByteArray("wayland-9") << Outcome::NotThere
+        << false << QByteArray()
         << QStringLiteral("cannot open the X display \":99\" named by DISPLAY, nor the Wayland "
                           "display \"wayland-9\" named by WAYLAND_DISPLAY") +
-               needs;
+               needs
+        << QByteArray() << false;
     QTest::newRow("X chosen without DISPLAY")
-        << QByteArray("xcb") << QByteArray() << QByteArray("wayland-0") << false << true
-        << QByteArray() << QStringLiteral("DISPLAY is not set for the X platform chosen") + needs;
+        << QByteArray("xcb") << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere << true
+        << QByteArray() << QStringLiteral("DISPLAY is not set for the X platform chosen") + needs
+        << QByteArray() << false;
     QTest::newRow("X chosen, nobody serving it")
-        << QByteArray("xcb") << QByteArray(":99") << QByteArray() << false << false << QByteArray()
-        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY") + needs;
+        << QByteArray("xcb") << QByteArray(":99") << QByteArray() << Outcome::NotThere << false
+        << QByteArray()
+        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY") + needs
+        << QByteArray() << false;
     QTest::newRow("Wayland chosen, the default display not served")
-        << QByteArray("wayland") << QByteArray(":0") << QByteArray() << true << false
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray() << Outcome::Opened << false
         << QByteArray()
         << QStringLiteral("cannot connect to the Wayland display \"wayland-0\", the default") +
-               needs;
+               needs
+        << QByteArray() << false;
+
+    const QByteArray refusal("Authorization required, but no authorization protocol specified");
+    QTest::newRow("Wayland where X refuses")
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << Outcome::Refused << true
+        << QByteArray("wayland") << QString() << refusal << false;
+    QTest::newRow("Wayland where X's settings would stop Qt")
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0")
+        << Outcome::SettingsUnreadable << true << QByteArray("wayland") << QString()
+        << QByteArray("STRING") << false;
+    QTest::newRow("X refuses authorisation")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation (\"") +
+               refusal + QStringLiteral("\")") + needs
+        << refusal << false;
+    QTest::newRow("X refuses a wrong cookie")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation "
+                          "(\"Invalid MIT-MAGIC-COOKIE-1 key\")") +
+               needs
+        << QByteArray("Invalid MIT-MAGIC-COOKIE-1 key") << false;
+    QTest::newRow("X refuses an XDM key")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation "
+                          "(\"Invalid XDM-AUTHORIZATION-1 key\")") +
+               needs
+        << QByteArray("Invalid XDM-AUTHORIZATION-1 key") << false;
+    QTest::newRow("X refuses, as older servers word it")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation "
+                          "(\"No protocol specified\")") +
+               needs
+        << QByteArray("No protocol specified") << false;
+    QTest::newRow("X refuses for another reason")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused the connection "
+                          "(\"Maximum number of clients reached\")") +
+               needs
+        << QByteArray("Maximum number of clients reached") << false;
+    QTest::newRow("X silent")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Silent << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY did not answer within 5 "
+                          "seconds") +
+               needs
+        << QByteArray() << false;
+    QTest::newRow("X answering garbage")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Garbled << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY did not answer as an X "
+                          "server does") +
+               needs
+        << QByteArray() << false;
+    QTest::newRow("X settings that would stop Qt")
+        << QByteArray() << QByteArray(":0") << QByteArray() << Outcome::SettingsUnreadable << false
+        << QByteArray()
+        << QStringLiteral("the desktop settings (XSETTINGS) on the X display \":0\" named by "
+                          "DISPLAY are of type \"STRING\", not _XSETTINGS_SETTINGS, and Qt's X "
+                          "platform would wait on them for ever") +
+               needs
+        << QByteArray("STRING") << false;
+    QTest::newRow("X silent and Wayland not served")
+        << QByteArray() << QByteArray(":78") << QByteArray("wayland-9") << Outcome::Silent << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY did not answer within 5 "
+                          "seconds, and cannot connect to the Wayland display \"wayland-9\" "
+                          "named by WAYLAND_DISPLAY") +
+               needs
+        << QByteArray() << false;
+    QTest::newRow("an X display from -display is named so")
+        << QByteArray() << QByteArray(":99") << QByteArray() << Outcome::NotThere << false
+        << QByteArray()
+        << QStringLiteral("cannot open the X display \":99\" named by -display") + needs
+        << QByteArray() << true;
+    QTest::newRow("control characters in a display name are escaped")
+        << QByteArray() << QByteArray("\x1b]0;x\x07:1") << QByteArray() << Outcome::NotThere
+        << false << QByteArray()
+        << QStringLiteral("cannot open the X display \"\\x1b]0;x\\x07:1\" named by -display") +
+               needs
+        << QByteArray() << true;
+    QTest::newRow("control characters in a server's reason are escaped")
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused the connection "
+                          "(\"no\\x0a\\x1b[2J\")") +
+               needs
+        << QByteArray("no\n\x1b[2J") << false;
+    QTest::newRow("X chosen, refusing")
+        << QByteArray("xcb") << QByteArray(":78") << QByteArray() << Outcome::Refused << false
+        << QByteArray()
+        << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation (\"") +
+               refusal + QStringLiteral("\")") + needs
+        << refusal << false;
+    QTest::newRow("Wayland chosen through EGL, the display not served")
+        << QByteArray("wayland-egl") << QByteArray(":0") << QByteArray("wayland-9")
+        << Outcome::Opened << false << QByteArray()
+        << QStringLiteral("cannot connect to the Wayland display \"wayland-9\" named by "
+                          "WAYLAND_DISPLAY") +
+               needs
+        << QByteArray() << false;
 }
 
 void TestPlatform::displayIsChosen()
@@ -113,24 +243,28 @@ void TestPlatform::displayIsChosen()
     QFETCH(QByteArray, chosen);
     QFETCH(QByteArray, x11);
     QFETCH(QByteArray, wayland);
-    QFETCH(bool, x11Answers);
+    QFETCH(Outcome, x11Answers);
     QFETCH(bool, waylandAnswers);
     QFETCH(QByteArray, platform);
     QFETCH(QString, problem);
+    QFETCH(QByteArray, reason);
+    QFETCH(bool, fromOption);
 
     QList<QByteArray> asked;
     const desktop::DisplayProbes probes{[&](const QByteArray &display) {
                                             asked.append("x11 " + display);
-                                            return x11Answers;
+                                            return desktop::X11Answer{x11Answers, reason};
                                         },
                                         [&](const QByteArray &display) {
                                             asked.append("wayland " + display);
                                             return waylandAnswers;
                                         }};
-    const desktop::DisplayChoice choice = desktop::chooseDisplay({chosen, x11, wayland}, probes);
+    const desktop::DisplayChoice choice =
+        desktop::chooseDisplay({chosen, x11, wayland, fromOption}, probes);
     QCOMPARE(choice.platform, platform);
     QCOMPARE(choice.problem, problem);
-    QVERIFY(!choice.problem.contains(u'\n'));
+    for (const QChar c : choice.problem)
+        QVERIFY2(c >= u' ' && c != u'\x7f', qPrintable(choice.problem));
     // Only the displays named are tried, each once.
     for (const QByteArray &probe : std::as_const(asked))
         QVERIFY2(probe == "x11 " + x11 || probe == "wayland " + wayland, probe.constData());
@@ -148,9 +282,11 @@ void TestPlatform::commandLineChoiceGoesBeforeTheEnvironment()
     const desktop::DisplaySetting fromCommandLine = desktop::displaySetting(5, argv);
     QCOMPARE(fromCommandLine.chosenPlatform, QByteArray("xcb"));
     QCOMPARE(fromCommandLine.x11Display, QByteArray(":3"));
+    QVERIFY(fromCommandLine.x11DisplayFromOption);
     const desktop::DisplaySetting fromEnvironment = desktop::displaySetting(1, argv);
     QCOMPARE(fromEnvironment.chosenPlatform, QByteArray("wayland"));
     QCOMPARE(fromEnvironment.x11Display, QByteArray(":0"));
+    QVERIFY(!fromEnvironment.x11DisplayFromOption);
 }
 
 void TestPlatform::displaysNobodyServesDoNotOpen_data()
@@ -169,7 +305,10 @@ void TestPlatform::displaysNobodyServesDoNotOpen()
     const desktop::DisplayProbes probes = desktop::connectionProbes();
     if (!probes.x11 || !probes.wayland)
         QSKIP("built without the X11 and Wayland client code");
-    QVERIFY(!(wayland ? probes.wayland : probes.x11)(display));
+    if (wayland)
+        QVERIFY(!probes.wayland(display));
+    else
+        QCOMPARE(probes.x11(display).outcome, Outcome::NotThere);
 }
 
 void TestPlatform::withoutProbesQtChooses_data()
@@ -210,6 +349,396 @@ void TestPlatform::platformIsHandedBackAfterTheStart()
         platform.restore();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
     }
+}
+
+namespace {
+
+// A listening socket where an X server would be, at a display number no
+// server has: it takes connections (the kernel does) and answers each
+// with `answer`, nothing when that is empty, and then holds it open. An
+// abstract socket, as xcb tries first, needs no write access to
+// /tmp/.X11-unix.
+class FakeXServer {
+public:
+    explicit FakeXServer(QByteArray answer = {}) : m_answer(std::move(answer))
+    {
+        m_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (int number = 7400; number < 7600 && m_display.isEmpty(); ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                continue;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
+            std::memcpy(address.sun_path + 1, path.constData(), std::size_t(path.size()));
+            const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) == 0)
+                m_display = ":" + QByteArray::number(number);
+        }
+        if (m_display.isEmpty() || listen(m_socket, 8) != 0)
+            qFatal("no display number free for a fake X server");
+        if (!m_answer.isEmpty())
+            m_thread = std::thread([this] { serve(); });
+    }
+    ~FakeXServer()
+    {
+        shutdown(m_socket, SHUT_RDWR); // ends a waiting accept
+        if (m_thread.joinable())
+            m_thread.join();
+        for (const int client : m_clients)
+            close(client);
+        close(m_socket);
+    }
+    FakeXServer(const FakeXServer &) = delete;
+    FakeXServer &operator=(const FakeXServer &) = delete;
+
+    QByteArray display() const { return m_display; }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            const int client = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;
+            m_clients.push_back(client);
+            // The client speaks first: the connection setup, at least 12 bytes.
+            char request[12];
+            if (recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
+                send(client, m_answer.constData(), std::size_t(m_answer.size()), MSG_NOSIGNAL);
+        }
+    }
+
+    QByteArray m_answer;
+    int m_socket = -1;
+    QByteArray m_display;
+    std::thread m_thread;
+    std::vector<int> m_clients;
+};
+
+// Xvfb on a display number of its choosing, optionally with the one
+// MIT-MAGIC-COOKIE-1 of `authority` (an Xauthority file) required.
+class Xvfb {
+public:
+    explicit Xvfb(const QString &authority = {}, int screens = 1)
+    {
+        QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")};
+        for (int screen = 0; screen < screens; ++screen)
+            arguments << QStringLiteral("-screen") << QString::number(screen)
+                      << QStringLiteral("640x480x24");
+        if (!authority.isEmpty())
+            arguments << QStringLiteral("-auth") << authority;
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("Xvfb"), arguments);
+        // Xvfb writes its display number once it takes connections.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_process.canReadLine() || m_process.state() == QProcess::NotRunning, 60000);
+        m_display = ":" + m_process.readLine().trimmed();
+    }
+    ~Xvfb()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(30000);
+    }
+
+    // Empty when Xvfb did not start.
+    QByteArray display() const { return m_display == ":" ? QByteArray() : m_display; }
+
+private:
+    QProcess m_process;
+    QByteArray m_display;
+};
+
+// An Xauthority file with one cookie for every display.
+void writeAuthority(const QString &path, const QByteArray &cookie)
+{
+    const auto counted = [](const QByteArray &bytes) {
+        return QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size() & 0xff) + bytes;
+    };
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\xff\xff", 2) + counted({}) + counted({}) +
+               counted("MIT-MAGIC-COOKIE-1") + counted(cookie));
+}
+
+// An XSETTINGS manager of one screen, as GTK desktops run one, whose
+// settings property is of the type given: well-formed settings
+// (Gtk/EnableAnimations 0) in 108 bytes, or none at all.
+class SettingsManager {
+public:
+    SettingsManager(const QByteArray &display, const QByteArray &type, int screenNumber = 0,
+                    bool empty = false)
+    {
+        m_connection = xcb_connect(display.constData(), nullptr);
+        QVERIFY(!xcb_connection_has_error(m_connection));
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < screenNumber; ++i)
+            xcb_screen_next(&screen);
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen.data->root, 0, 0, 1, 1,
+                          0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        QByteArray settings("\0\0\0\0\0\0\0\0\1\0\0\0", 12);
+        settings += QByteArray("\0\0\x14\0Gtk/EnableAnimations\0\0\0\0\0\0\0\0", 32);
+        settings += QByteArray(108 - settings.size(), '\0');
+        if (empty)
+            settings.clear();
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
+                            atom("_XSETTINGS_SETTINGS"), atom(type), 8,
+                            std::uint32_t(settings.size()), settings.constData());
+        xcb_set_selection_owner(m_connection, window,
+                                atom("_XSETTINGS_S" + QByteArray::number(screenNumber)),
+                                XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    ~SettingsManager() { xcb_disconnect(m_connection); }
+    SettingsManager(const SettingsManager &) = delete;
+    SettingsManager &operator=(const SettingsManager &) = delete;
+
+private:
+    xcb_atom_t atom(const QByteArray &name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection,
+            xcb_intern_atom(m_connection, 0, std::uint16_t(name.size()), name.constData()),
+            nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return result;
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+};
+
+// The desktop a row needs: a fake or real X server, its authority and
+// its settings manager.
+enum class Desktop {
+    Silent,
+    Garbage,
+    ShortSetup,
+    OtherProtocol,
+    NoScreens,
+    LongRefusal,
+    Xvfb,
+    XvfbWithCookie,
+    WrongSettings,
+    WrongSettingsOnScreen1,
+    EmptyWrongSettings,
+    Settings
+};
+
+// A setup reply of the size of a real one's fixed part, with no vendor,
+// formats or screens after it.
+QByteArray setupReply(int majorVersion, int screens)
+{
+    QByteArray reply(40, '\0');
+    reply[0] = 1; // success
+    reply[2] = char(majorVersion);
+    reply[6] = 8; // 32 bytes after the first 8
+    reply[28] = char(screens);
+    return reply;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Desktop)
+
+namespace {
+
+struct DesktopUp {
+    std::unique_ptr<FakeXServer> fake;
+    std::unique_ptr<Xvfb> xvfb;
+    std::unique_ptr<SettingsManager> settings;
+    QByteArray display;
+    QByteArray authority; // for XAUTHORITY
+};
+
+void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
+{
+    switch (desktop) {
+    case Desktop::Silent:
+        up.fake = std::make_unique<FakeXServer>();
+        break;
+    case Desktop::Garbage:
+        // What a web server says to anything.
+        up.fake = std::make_unique<FakeXServer>("HTTP/1.1 400 Bad Request\r\n\r\n");
+        break;
+    case Desktop::ShortSetup:
+        // "Success", protocol 11.0, and four bytes where a setup has 32.
+        up.fake = std::make_unique<FakeXServer>(QByteArray("\1\0\x0b\0\0\0\1\0\0\0\0\0", 12));
+        break;
+    case Desktop::OtherProtocol:
+        up.fake = std::make_unique<FakeXServer>(setupReply(12, 1));
+        break;
+    case Desktop::NoScreens:
+        up.fake = std::make_unique<FakeXServer>(setupReply(11, 0));
+        break;
+    case Desktop::LongRefusal:
+        // "Authenticate", with 10,000 bytes of reason.
+        up.fake = std::make_unique<FakeXServer>(QByteArray("\2\0\0\0\0\0\xc4\x09", 8) +
+                                                QByteArray(10000, 'x'));
+        break;
+    case Desktop::Xvfb:
+    case Desktop::XvfbWithCookie: {
+        const QString authority = scratch.filePath(QStringLiteral("Xauthority"));
+        writeAuthority(authority, QByteArray(16, '\x5a'));
+        up.xvfb = std::make_unique<Xvfb>(authority);
+        up.authority = desktop == Desktop::XvfbWithCookie
+                           ? QFile::encodeName(authority)
+                           : QFile::encodeName(scratch.filePath(QStringLiteral("none")));
+        break;
+    }
+    case Desktop::WrongSettings:
+    case Desktop::EmptyWrongSettings:
+    case Desktop::Settings:
+        up.xvfb = std::make_unique<Xvfb>();
+        break;
+    case Desktop::WrongSettingsOnScreen1:
+        up.xvfb = std::make_unique<Xvfb>(QString(), 2);
+        break;
+    }
+    if (up.fake) {
+        up.display = up.fake->display();
+        return;
+    }
+    up.display = up.xvfb->display();
+    QVERIFY2(!up.display.isEmpty(), "Xvfb did not start");
+    if (desktop == Desktop::Settings)
+        up.settings = std::make_unique<SettingsManager>(up.display, "_XSETTINGS_SETTINGS");
+    else if (desktop == Desktop::WrongSettings)
+        up.settings = std::make_unique<SettingsManager>(up.display, "STRING");
+    else if (desktop == Desktop::WrongSettingsOnScreen1)
+        up.settings = std::make_unique<SettingsManager>(up.display, "STRING", 1);
+    else if (desktop == Desktop::EmptyWrongSettings)
+        up.settings = std::make_unique<SettingsManager>(up.display, "STRING", 0, true);
+}
+
+} // namespace
+
+void TestPlatform::x11ServersAreAnswered_data()
+{
+    QTest::addColumn<Desktop>("desktop");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::addColumn<bool>("childSignalIgnored"); // SIGCHLD, as a parent may leave it
+    QTest::newRow("Xvfb with its cookie opens")
+        << Desktop::XvfbWithCookie << Outcome::Opened << QByteArray() << false;
+    QTest::newRow("Xvfb without its cookie refuses, in its words")
+        << Desktop::Xvfb << Outcome::Refused
+        << QByteArray("Authorization required, but no authorization protocol specified") << false;
+    QTest::newRow("a server that never answers is given up on")
+        << Desktop::Silent << Outcome::Silent << QByteArray() << false;
+    QTest::newRow("a server that answers like no X server is given up on")
+        << Desktop::Garbage << Outcome::Silent << QByteArray() << false;
+    QTest::newRow("a setup too short to hold a screen is garbage")
+        << Desktop::ShortSetup << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("settings of the wrong type are found, and their type")
+        << Desktop::WrongSettings << Outcome::SettingsUnreadable << QByteArray("STRING") << false;
+    QTest::newRow("settings of their own type open")
+        << Desktop::Settings << Outcome::Opened << QByteArray() << false;
+    QTest::newRow("Xvfb refuses also with SIGCHLD ignored")
+        << Desktop::Xvfb << Outcome::Refused
+        << QByteArray("Authorization required, but no authorization protocol specified") << true;
+    QTest::newRow("a refusal that goes on is cut")
+        << Desktop::LongRefusal << Outcome::Refused << QByteArray(255, 'x') << false;
+    QTest::newRow("a setup of another protocol is garbage")
+        << Desktop::OtherProtocol << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("a setup without a screen is garbage")
+        << Desktop::NoScreens << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("settings of the wrong type on the second screen are found")
+        << Desktop::WrongSettingsOnScreen1 << Outcome::SettingsUnreadable << QByteArray("STRING")
+        << false;
+    QTest::newRow("empty settings of the wrong type open, as Qt reads them at once")
+        << Desktop::EmptyWrongSettings << Outcome::Opened << QByteArray() << false;
+}
+
+void TestPlatform::x11ServersAreAnswered()
+{
+    if (!desktop::connectionProbes().x11)
+        QSKIP("built without the X11 and Wayland client code");
+    QFETCH(Desktop, desktop);
+    QFETCH(Outcome, outcome);
+    QFETCH(QByteArray, reason);
+    QFETCH(bool, childSignalIgnored);
+    const QTemporaryDir scratch;
+    DesktopUp up;
+    bringUp(desktop, scratch, up);
+    if (QTest::currentTestFailed())
+        return;
+    struct sigaction ignore {
+    }, saved{};
+    ignore.sa_handler = childSignalIgnored ? SIG_IGN : SIG_DFL;
+    sigaction(SIGCHLD, &ignore, &saved);
+    const auto restore = qScopeGuard([&saved] { sigaction(SIGCHLD, &saved, nullptr); });
+    const ScopedVariable authority("XAUTHORITY",
+                                   up.authority.isEmpty() ? QByteArray() : up.authority);
+    // Long enough for a live server on a loaded machine; a silent one
+    // takes all of it.
+    const desktop::X11Answer answer =
+        desktop::connectionProbes(std::chrono::milliseconds(3000)).x11(up.display);
+    QCOMPARE(answer.outcome, outcome);
+    QCOMPARE(answer.reason, reason);
+}
+
+void TestPlatform::startIsRefusedInOneLine_data()
+{
+    QTest::addColumn<Desktop>("desktop");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a server that never answers")
+        << Desktop::Silent << QStringList() << QStringLiteral("did not answer within 5 seconds");
+    QTest::newRow("authorisation refused")
+        << Desktop::Xvfb << QStringList()
+        << QStringLiteral("refused authorisation (\"Authorization required, but no "
+                          "authorization protocol specified\")");
+    QTest::newRow("settings that would stop Qt")
+        << Desktop::WrongSettings << QStringList() << QStringLiteral("are of type \"STRING\"");
+    QTest::newRow("control characters in -display")
+        << Desktop::Silent
+        << QStringList{QStringLiteral("-display"), QStringLiteral("\x1b]0;x\x07")}
+        << QStringLiteral("cannot open the X display \"\\x1b]0;x\\x07\" named by -display");
+}
+
+// The built program, as a user starts it, says why it cannot start in
+// one line of its own and nothing else, and ends with status 1.
+void TestPlatform::startIsRefusedInOneLine()
+{
+    // Without the probes Qt meets these servers itself, and says what it says.
+    if (!desktop::connectionProbes().x11)
+        QSKIP("built without the X11 and Wayland client code");
+    QFETCH(Desktop, desktop);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, cause);
+    const QTemporaryDir scratch;
+    DesktopUp up;
+    bringUp(desktop, scratch, up);
+    if (QTest::currentTestFailed())
+        return;
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(up.display));
+    if (up.authority.isEmpty())
+        environment.remove(QStringLiteral("XAUTHORITY"));
+    else
+        environment.insert(QStringLiteral("XAUTHORITY"), QFile::decodeName(up.authority));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTREL_PROGRAM), arguments);
+    // The program's own bound is a few seconds; this one only keeps a
+    // hang from holding the suite.
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    const QByteArray error = program.readAllStandardError();
+    QCOMPARE(error.count('\n'), 1);
+    QVERIFY2(error.startsWith("vantrel: ") && error.endsWith("\n"), error.constData());
+    QVERIFY2(QString::fromUtf8(error).contains(cause), error.constData());
+    for (const char c : error.chopped(1))
+        QVERIFY2(c >= ' ' && c != '\x7f', error.constData());
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -73,6 +73,8 @@ private slots:
 
     void labelLinesBreakOnlyAtSpaces_data();
     void labelLinesBreakOnlyAtSpaces();
+    void linesFillUpToTheWidth_data();
+    void linesFillUpToTheWidth();
     void labelDrawsItsLines();
     void accessKeyIsDrawnAsABuddyDrawsIt_data();
     void accessKeyIsDrawnAsABuddyDrawsIt();
@@ -549,6 +551,31 @@ void TestToolkit::labelLinesBreakOnlyAtSpaces()
     QCOMPARE(label.lines(), lines);
     const qreal lineSpacing = QFontMetricsF(label.font()).lineSpacing();
     QCOMPARE(label.heightForWidth(width), int(std::ceil(lines.size() * lineSpacing)));
+}
+
+void TestToolkit::linesFillUpToTheWidth_data()
+{
+    // A font's advances are fractions of a pixel, so no label width is
+    // ever met exactly; here every character is one unit wide.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a line exactly as wide as the width stays one")
+        << "abc def" << 7.0 << QStringList{"abc def"};
+    QTest::newRow("a line one unit too wide breaks")
+        << "abc def" << 6.0 << QStringList{"abc", "def"};
+    QTest::newRow("a word that fills the line exactly joins it")
+        << "ab cd ef" << 5.0 << QStringList{"ab cd", "ef"};
+}
+
+void TestToolkit::linesFillUpToTheWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(qreal, width);
+    QFETCH(QStringList, lines);
+    QCOMPARE(
+        forms::breakAtSpaces(text, width, [](const QString &line) { return qreal(line.size()); }),
+        lines);
 }
 
 void TestToolkit::labelDrawsItsLines()

@@ -2,8 +2,8 @@
 """Fails, naming file and line, when an #include "..." points up a layer or
 from one window to another.
 
-The layers: the engine at the bottom, and desktop beside it on Qt and the
-window systems alone; cli on the engine; forms on desktop and the engine;
+The layers: the engine at the bottom; desktop on Qt, the window systems
+and the engine's terminal text; cli on the engine; forms on desktop and the engine;
 windows on forms and the engine; app on everything. The generated
 vantrel/version.h is the build's own, open to the layers that show the
 version. Usage: check_includes.py SOURCE_DIR
@@ -16,7 +16,7 @@ import sys
 ALLOWED = {
     "engine": set(),
     "cli": {"engine", "vantrel"},
-    "desktop": set(),
+    "desktop": {"engine"},
     "forms": {"desktop", "engine"},
     "windows": {"forms", "engine", "vantrel"},
     "app": {"windows", "forms", "desktop", "engine", "cli", "vantrel"},

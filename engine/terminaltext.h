@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// C0 and C1 control characters and DEL, which a terminal may act on.
+constexpr bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// Text as a terminal may be given it, whoever wrote it (a name, an argument,
+// an X server's reason): each control character as \xNN, so that none of
+// them reaches the terminal as such, and cut short after `longest` code
+// units, marked by "...". A character is never split.
+std::u16string terminalText(std::u16string_view text,
+                            std::size_t longest = std::u16string_view::npos);
+
+} // namespace engine
