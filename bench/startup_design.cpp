@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     client.setCursor(Qt::IBeamCursor);
 
     Rectangle shape(&client);
-    shape.setGeometry(0, 0, 521, 233);
+    shape.setGeometry(0, 0, 521, 233); // 7815 x 3495 twips
     const QColor grayText = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
     QLabel *title = label(&client, "VANTREL  DEDADAVEVE", {72, 32, 409, 33}, grayText);
     title->setFont(designFont("DejaVu Sans", 20.25, true));
@@ -115,7 +115,8 @@ int main(int argc, char **argv)
     namePalette.setColor(QPalette::Highlight, QColor(teal));
     namePalette.setColor(QPalette::HighlightedText, QColor(navy));
     name.setPalette(namePalette);
-    // Their access keys, underlined, take the focus to the name box.
+    // The prompt names the box for assistive technology; the buttons'
+    // access keys, underlined, take the focus to it.
     for (QLabel *button : {prompt, okay, about, exit})
         button->setBuddy(&name);
 

@@ -1,6 +1,9 @@
 // Starts the bare floor, the design floor and the program in turns and
 // compares the time to the first painted frame and the peak resident memory
-// of each, by their medians:
+// of each. The three start one after the other in every round, so each
+// ratio is the median of the rounds' own ratios: a load that comes and goes
+// between rounds on a shared machine moves all three alike and drops out.
+// The figures:
 // - the program against the design floor, the same first frame drawn by Qt
 //   alone: what the program adds to what the design costs (the goal);
 // - the design floor against the bare floor, a window of the same size
@@ -42,15 +45,26 @@ bool runOnce(const char *path, Run &run)
     return true;
 }
 
-void printFigure(const std::string &what, const char *unit, const double (&median)[Count])
+// The median over the rounds of a's figure against b's in the same round.
+double pairedRatio(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        ratios.push_back(a[i] / b[i]);
+    return median(ratios);
+}
+
+void printFigure(const std::string &what, const char *unit,
+                 const std::vector<double> (&runs)[Count])
 {
     std::printf("%-34s program %6.1f %-3s design floor %6.1f %-3s bare floor %6.1f %s\n",
-                what.c_str(), median[Program], unit, median[Design], unit, median[Bare], unit);
-    const double ratio = median[Program] / median[Design];
+                what.c_str(), median(runs[Program]), unit, median(runs[Design]), unit,
+                median(runs[Bare]), unit);
+    const double ratio = pairedRatio(runs[Program], runs[Design]);
     std::printf("    program / design floor %5.2f  goal <= %.2f  %-6s  design / bare floor %5.2f"
                 "  program / bare floor %5.2f\n",
-                ratio, goal, ratio <= goal ? "met" : "MISSED", median[Design] / median[Bare],
-                median[Program] / median[Bare]);
+                ratio, goal, ratio <= goal ? "met" : "MISSED",
+                pairedRatio(runs[Design], runs[Bare]), pairedRatio(runs[Program], runs[Bare]));
 }
 
 } // namespace
@@ -74,8 +88,7 @@ int main(int argc, char **argv)
         }
     }
 
-    std::vector<double> start[Count], ended[Count];
-    std::vector<long> peak[Count];
+    std::vector<double> start[Count], ended[Count], peakMiB[Count];
     const bool ran = bench::inTurns(runs, Count, [&](int which) {
         Run run;
         if (!runOnce(paths[which], run)) {
@@ -84,19 +97,14 @@ int main(int argc, char **argv)
         }
         start[which].push_back(run.startMs);
         ended[which].push_back(run.exitMs);
-        peak[which].push_back(run.peakKiB);
+        peakMiB[which].push_back(double(run.peakKiB) / 1024);
         return true;
     });
     if (!ran)
         return 1;
 
-    double startMedian[Count], peakMedian[Count];
-    for (int which = 0; which < Count; ++which) {
-        startMedian[which] = median(start[which]);
-        peakMedian[which] = median(peak[which]) / 1024;
-    }
-    printFigure("start-up to first frame, " + label, "ms", startMedian);
-    printFigure("peak resident memory, " + label, "MiB", peakMedian);
+    printFigure("start-up to first frame, " + label, "ms", start);
+    printFigure("peak resident memory, " + label, "MiB", peakMiB);
     std::printf("    %d runs each; start-up IQR program %.1f-%.1f ms, design floor %.1f-%.1f ms,"
                 " bare floor %.1f-%.1f ms; to exit program %.1f ms, design floor %.1f ms,"
                 " bare floor %.1f ms\n",

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include "engine/terminaltext.h"
 
 #include "vantrel/version.h"
 
@@ -60,10 +63,16 @@ CommandLine exitWith(int status, const QString &output, const QString &error)
     return commandLine;
 }
 
+// The message may quote an argument, which must not reach the terminal
+// as a control sequence.
 CommandLine usageError(const QString &message)
 {
+    const QString shown = QStringView(engine::terminalText(std::u16string_view(
+                                          reinterpret_cast<const char16_t *>(message.utf16()),
+                                          std::size_t(message.size()))))
+                              .toString();
     return exitWith(usageErrorStatus, {},
-                    programName + QStringLiteral(": ") + message +
+                    programName + QStringLiteral(": ") + shown +
                         QStringLiteral("\nTry 'vantrel --help' for more information.\n"));
 }
 

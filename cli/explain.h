@@ -13,7 +13,9 @@ constexpr int longestName = 32767;
 
 // Explains the command line's names, or each line of `in` when it names
 // none, on `out`; each name that cannot be explained gets one line on `err`
-// instead. Returns 0 when every name was explained, 1 otherwise.
+// instead. What is explained goes out before more input is waited for, and
+// the first write that fails ends it, with one line on `err`. Returns 0
+// when every name was explained, 1 otherwise.
 int explainNames(const CommandLine &commandLine, std::FILE *in, std::FILE *out, std::FILE *err);
 
 // Breaks text at spaces into lines of at most width characters where the

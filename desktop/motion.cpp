@@ -99,7 +99,7 @@ public:
                     continue;
                 inGroup = *group == kdeGroup;
                 skipGroup = inGroup && m_groupLocked && !systemFile;
-                if (inGroup && groupLocked && !skipGroup)
+                if (inGroup && groupLocked) // already so when skipped
                     lockGroup = true;
                 continue;
             }
@@ -186,7 +186,7 @@ private:
             return;
         m_set = true;
         m_value = std::move(value);
-        m_locked = m_locked || locked;
+        m_locked = locked; // it was not, or this line is not reached
     }
 
     bool m_set = false;

@@ -13,6 +13,8 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget &) { return QMargins(); }
 
 std::optional<QMargins> frameExtents(QWidget &) { return QMargins(); }
 
+void setSeenThroughCompositor(QWidget &, bool) {}
+
 std::optional<QPoint> clientOrigin(QWidget &) { return std::nullopt; }
 
 bool moveClient(QWidget &, QPoint) { return false; }

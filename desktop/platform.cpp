@@ -35,8 +35,12 @@ const QString needsDesktop =
 QString forTerminal(const QByteArray &text)
 {
     const QString decoded = QString::fromLocal8Bit(text);
-    return QString::fromStdU16String(engine::terminalText(std::u16string_view(
-        reinterpret_cast<const char16_t *>(decoded.utf16()), std::size_t(decoded.size()))));
+    // QStringView, unlike QString's UTF-16 conversion, takes a leading
+    // U+FEFF or U+FFFE for a character rather than a byte-order mark.
+    return QStringView(engine::terminalText(
+                           std::u16string_view(reinterpret_cast<const char16_t *>(decoded.utf16()),
+                                               std::size_t(decoded.size()))))
+        .toString();
 }
 
 QString quoted(const QByteArray &name) { return u'"' + forTerminal(name) + u'"'; }
@@ -103,6 +107,11 @@ QString cannotOpenWayland(const QByteArray &display)
 DisplayChoice checkChosen(const DisplaySetting &setting, const DisplayProbes &probes)
 {
     const QByteArray &chosen = setting.chosenPlatform;
+    // No platform's name has one, and Qt would print the name raw in its
+    // own message.
+    if (std::any_of(chosen.begin(), chosen.end(),
+                    [](char c) { return engine::isControl(char32_t(std::uint8_t(c))); }))
+        return {{}, QStringLiteral("there is no Qt platform named %1").arg(quoted(chosen))};
     if (chosen == "xcb") {
         if (setting.x11Display.isEmpty())
             return {{},
@@ -142,7 +151,8 @@ xcb_atom_t existingAtom(xcb_connection_t *connection, xcb_intern_atom_cookie_t c
 // Qt 6.4 reads each screen's XSETTINGS asking for the type
 // _XSETTINGS_SETTINGS and reads again while bytes remain; of another type
 // none is ever returned, so it asks for ever. The same question with any
-// type tells whether it would.
+// type tells whether it would. A screen without a manager answers each
+// question with an error, which reads as no property.
 ChildStatus checkSettings(xcb_connection_t *connection)
 {
     const int screens = xcb_setup_roots_length(xcb_get_setup(connection));
@@ -157,18 +167,14 @@ ChildStatus checkSettings(xcb_connection_t *connection)
     }
     const xcb_atom_t settings = existingAtom(connection, settingsCookie);
     std::vector<xcb_get_selection_owner_cookie_t> ownerCookies;
-    for (const xcb_intern_atom_cookie_t cookie : selectionCookies) {
-        const xcb_atom_t selection = existingAtom(connection, cookie);
-        if (selection != XCB_ATOM_NONE)
-            ownerCookies.push_back(xcb_get_selection_owner(connection, selection));
-    }
+    for (const xcb_intern_atom_cookie_t cookie : selectionCookies)
+        ownerCookies.push_back(
+            xcb_get_selection_owner(connection, existingAtom(connection, cookie)));
     for (const xcb_get_selection_owner_cookie_t cookie : ownerCookies) {
         xcb_get_selection_owner_reply_t *owner =
             xcb_get_selection_owner_reply(connection, cookie, nullptr);
         const xcb_window_t manager = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
         free(owner);
-        if (manager == XCB_WINDOW_NONE)
-            continue;
         xcb_get_property_reply_t *property = xcb_get_property_reply(
             connection,
             xcb_get_property(connection, 0, manager, settings, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
@@ -223,8 +229,8 @@ X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout)
         return {Outcome::Opened, {}}; // no probe to be had: Qt's own connection tries
 
     // With SIGCHLD ignored the child would leave no status to wait for.
-    struct sigaction defaultChild {
-    }, savedChild{};
+    struct sigaction defaultChild = {};
+    struct sigaction savedChild = {};
     defaultChild.sa_handler = SIG_DFL;
     sigaction(SIGCHLD, &defaultChild, &savedChild);
 
@@ -250,17 +256,14 @@ X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout)
         if (left.count() <= 0)
             break;
         pollfd readable{report[0], POLLIN, 0};
-        const int ready = poll(&readable, 1, int(std::min<milliseconds::rep>(left.count(), 1000)));
-        if (ready < 0 && errno != EINTR)
-            break;
-        if (ready <= 0)
+        if (poll(&readable, 1, int(left.count())) <= 0)
             continue;
         char buffer[512];
         const ssize_t got = read(report[0], buffer, sizeof buffer);
         // An X server's reason fits in 255 bytes; one that goes on is cut.
         if (got > 0)
             reason.append(buffer, std::min(qsizetype(got), longestReason - reason.size()));
-        ended = got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
+        ended = got == 0 || (got < 0 && errno != EINTR);
     }
     close(report[0]);
     if (!ended)

@@ -31,6 +31,7 @@ enum Atom {
     Supported,
     RequestFrameExtents,
     FrameExtents,
+    WindowOpacity,
     XsettingsSelection,
     XsettingsSettings,
     AtomCount
@@ -48,6 +49,7 @@ const xcb_atom_t *atoms(xcb_connection_t *connection)
                                               "_NET_SUPPORTED",
                                               "_NET_REQUEST_FRAME_EXTENTS",
                                               "_NET_FRAME_EXTENTS",
+                                              "_NET_WM_WINDOW_OPACITY",
                                               "_XSETTINGS_S0",
                                               "_XSETTINGS_SETTINGS"};
         xcb_intern_atom_cookie_t cookies[AtomCount];
@@ -227,6 +229,24 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget &window)
         std::this_thread::sleep_for(milliseconds(1));
     } while (steady_clock::now() < deadline);
     return std::nullopt;
+}
+
+void setSeenThroughCompositor(QWidget &window, bool seen)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t opacity = atoms(connection)[WindowOpacity];
+    // Without the property a window is opaque; 0 is fully transparent.
+    if (seen) {
+        xcb_delete_property(connection, id, opacity);
+    } else {
+        const std::uint32_t transparent = 0;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32,
+                            1, &transparent);
+    }
+    xcb_flush(connection);
 }
 
 std::optional<QPoint> clientOrigin(QWidget &window)

@@ -25,6 +25,13 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget &window);
 // The frame the window manager has put around the window, once it has.
 std::optional<QMargins> frameExtents(QWidget &window);
 
+// Makes the window fully transparent, or opaque again, where a compositing
+// manager draws it (_NET_WM_WINDOW_OPACITY): a window that must be mapped
+// before its manager tells its frame stays unseen until it has been placed
+// with that frame, and after, in the same order on the one connection.
+// Nothing happens without a compositor, or off X11.
+void setSeenThroughCompositor(QWidget &window, bool seen);
+
 // Where the window's client area is on the screen, as the X server has it
 // (Qt learns of a move only when the window manager reports it, and takes
 // its own requests as done). None off X11.

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Runs a command on a private X desktop, as a user's session would have it:
-# Xvfb on a free display, a D-Bus session bus, a window manager and the
-# accessibility bus, with Qt's accessibility switched on. Everything started
-# here is stopped again when the command ends, however it ends.
+# Runs a command on a private desktop, as a user's session would have it:
+# an X server or a Wayland compositor, a D-Bus session bus, a window manager
+# and the accessibility bus, with Qt's accessibility switched on. Everything
+# started here is stopped again when the command ends, however it ends.
 #
-# Usage: e2e/desktop.sh [--wm openbox|mutter|kwin|xfwm4] <command> [arguments...]
-# The window manager is that of a common desktop: openbox (the default),
-# mutter (GNOME), kwin (KDE Plasma) or xfwm4 (Xfce); the command sees its
-# name in VANTREL_WM, and the desktop's log in VANTREL_DESKTOP_LOG. The command's exit status is this script's exit
-# status; a command still running after VANTREL_DESKTOP_TIMEOUT seconds
-# (default 500) is stopped.
+# Usage: e2e/desktop.sh [--wm SESSION] <command> [arguments...]
+# SESSION is one of the common desktops':
+# - on Xvfb, a window manager: openbox (the default), mutter (GNOME), kwin
+#   (KDE Plasma) or xfwm4 (Xfce);
+# - a Wayland session with XWayland, headless, as GNOME and KDE start by
+#   default: kwin-wayland, mutter-wayland, or gnome-shell (mutter with the
+#   shell's top bar);
+# - Wayland alone, without X: kwin-native or mutter-native.
+# The command sees the X window manager's name (openbox, mutter, kwin or
+# xfwm4, none for Wayland alone) in VANTREL_WM, the session's in
+# VANTREL_SESSION, and the desktop's log in VANTREL_DESKTOP_LOG. The command's
+# exit status is this script's exit status; a command still running after
+# VANTREL_DESKTOP_TIMEOUT seconds (default 500) is stopped. A session that
+# cannot start says why and ends with status 2.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [--wm openbox|mutter|kwin|xfwm4] <command> [arguments...]" >&2
+    echo "usage: $0 [--wm openbox|mutter|kwin|xfwm4|kwin-wayland|mutter-wayland|gnome-shell|kwin-native|mutter-native] <command> [arguments...]" >&2
     exit 2
 }
 
@@ -25,17 +33,56 @@ if [ "${1:-}" = "--wm" ]; then
 fi
 [ $# -gt 0 ] || usage
 
+# What kind of display the session has: Xvfb with a window manager, a
+# Wayland compositor with XWayland, or a Wayland compositor alone.
+socket=vantrel-e2e-$$
+size=(1024 768)
 case "$wm" in
-openbox) wm_command=(openbox --sm-disable) ;;
-mutter) wm_command=(mutter --x11 --replace --sm-disable) ;;
-kwin) wm_command=(kwin_x11 --replace) ;;
-xfwm4) wm_command=(xfwm4 --replace --compositor=off) ;;
+openbox) display=x11 wm_command=(openbox --sm-disable) ;;
+mutter) display=x11 wm_command=(mutter --x11 --replace --sm-disable) ;;
+kwin) display=x11 wm_command=(kwin_x11 --replace) ;;
+xfwm4) display=x11 wm_command=(xfwm4 --replace --compositor=off) ;;
+kwin-wayland | kwin-native)
+    display=xwayland x_manager=kwin
+    wm_command=(kwin_wayland --virtual --width "${size[0]}" --height "${size[1]}" --socket "$socket"
+        --no-lockscreen --no-global-shortcuts --no-kactivities)
+    if [ "$wm" = kwin-native ]; then
+        display=wayland
+    else
+        wm_command+=(--xwayland)
+    fi
+    ;;
+mutter-wayland | mutter-native)
+    display=xwayland x_manager=mutter
+    wm_command=(mutter --wayland --headless --virtual-monitor "${size[0]}x${size[1]}"
+        --wayland-display "$socket" --sm-disable)
+    if [ "$wm" = mutter-native ]; then
+        display=wayland
+        wm_command+=(--no-x11)
+    fi
+    ;;
+gnome-shell)
+    display=xwayland x_manager=mutter
+    wm_command=(gnome-shell --wayland --headless --virtual-monitor "${size[0]}x${size[1]}"
+        --wayland-display "$socket" --sm-disable --unsafe-mode)
+    ;;
 *) usage ;;
 esac
 
-for tool in Xvfb "${wm_command[0]}" dbus-launch xprop /usr/libexec/at-spi-bus-launcher; do
+# Which package brings each tool, for the one line that says what is missing.
+declare -A package_of=([Xvfb]=xvfb [openbox]=openbox [mutter]=mutter [kwin_x11]=kwin-x11
+    [xfwm4]=xfwm4 [kwin_wayland]=kwin-wayland [gnome-shell]=gnome-shell [Xwayland]=xwayland
+    [dbus-daemon]=dbus [xprop]=x11-utils [gdbus]=libglib2.0-bin
+    [setpriv]=util-linux [/usr/libexec/at-spi-bus-launcher]=at-spi2-core)
+tools=("${wm_command[0]}" dbus-daemon setpriv)
+case "$display" in
+x11) tools+=(Xvfb xprop /usr/libexec/at-spi-bus-launcher) ;;
+xwayland) tools+=(Xwayland xprop gdbus /usr/libexec/at-spi-bus-launcher) ;;
+wayland) tools+=(gdbus /usr/libexec/at-spi-bus-launcher) ;;
+esac
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
-        echo "desktop.sh: $tool is missing (tools/setup test installs it)" >&2
+        echo "desktop.sh: $tool is missing (package ${package_of[$tool]:-?}; tools/setup test installs it)" >&2
         exit 2
     fi
 done
@@ -43,18 +90,21 @@ done
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-desktop.XXXXXX")
 chmod 700 "$session_dir"
 # Each background process runs in a process group of its own, so that
-# stopping it also stops whatever it started.
+# stopping it also stops whatever it started; and each is sent TERM should
+# this script be killed outright (a test runner's time limit), so that it
+# does not outlive the case.
 groups=()
-dbus_pid=""
+command_pid=""
 
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
     local index
+    # timeout leads a process group of its own, with the command in it.
+    [ -n "$command_pid" ] && kill -TERM -- "-$command_pid" 2>/dev/null || true
     for ((index = ${#groups[@]} - 1; index >= 0; index--)); do
         kill -TERM -- "-${groups[index]}" 2>/dev/null || true
     done
-    [ -n "$dbus_pid" ] && kill -TERM "$dbus_pid" 2>/dev/null || true
     for ((index = ${#groups[@]} - 1; index >= 0; index--)); do
         for _ in $(seq 50); do
             kill -0 -- "-${groups[index]}" 2>/dev/null || break
@@ -70,7 +120,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
 start_group() {
-    setsid "$@" </dev/null >>"$session_dir/desktop.log" 2>&1 &
+    setsid setpriv --pdeathsig TERM -- "$@" </dev/null >>"$session_dir/desktop.log" 2>&1 &
     groups+=("$!")
 }
 
@@ -91,58 +141,85 @@ wait_until() {
 
 # The private session: nothing of the caller's desktop or home is used.
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS XAUTHORITY
+unset DBUS_SYSTEM_BUS_ADDRESS XDG_SESSION_TYPE QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$session_dir/runtime"
 export XDG_CONFIG_HOME="$session_dir/config"
 export XDG_CACHE_HOME="$session_dir/cache"
 export XDG_DATA_HOME="$session_dir/data"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+export VANTREL_DESKTOP_LOG=$session_dir/desktop.log
+export VANTREL_SESSION=$wm
+[ "$display" = x11 ] && VANTREL_SESSION=x11
 
-# Xvfb picks a free display itself and writes its number once it accepts
-# connections.
-mkfifo "$session_dir/displayfd"
-setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$session_dir/displayfd" </dev/null >>"$session_dir/desktop.log" 2>&1 &
-groups+=("$!")
-display_number=""
-if ! read -r -t 20 display_number <"$session_dir/displayfd" || [ -z "$display_number" ]; then
-    echo "desktop.sh: Xvfb did not start" >&2
-    cat "$session_dir/desktop.log" >&2 || true
-    exit 2
-fi
-export DISPLAY=":$display_number"
-
-eval "$(dbus-launch --sh-syntax)"
-export DBUS_SESSION_BUS_ADDRESS
 # The bus daemon leads a process group of its own, which the services it
 # starts on demand (configuration daemons of the desktops) join; stopping
-# the group stops them too, before the session directory goes.
-dbus_group=$(ps -o pgid= -p "$DBUS_SESSION_BUS_PID" | tr -d ' ')
-if [ "$dbus_group" = "$DBUS_SESSION_BUS_PID" ]; then
-    groups+=("$dbus_group")
+# the group stops them too, before the session directory goes. It writes
+# its address once it listens.
+start_session_bus() {
+    start_group sh -c 'exec dbus-daemon --session --nofork --print-address=3 3>"$1"' \
+        sh "$session_dir/session-bus"
+    wait_until "the session bus" 20 grep -q . "$session_dir/session-bus"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session_dir/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+start_x_session() {
+    # Xvfb picks a free display itself and writes its number once it accepts
+    # connections.
+    mkfifo "$session_dir/displayfd"
+    setsid setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "${size[0]}x${size[1]}x24" \
+        -nolisten tcp -noreset 3>"$session_dir/displayfd" </dev/null >>"$session_dir/desktop.log" 2>&1 &
+    groups+=("$!")
+    local display_number=""
+    if ! read -r -t 20 display_number <"$session_dir/displayfd" || [ -z "$display_number" ]; then
+        echo "desktop.sh: Xvfb did not start" >&2
+        cat "$session_dir/desktop.log" >&2 || true
+        exit 2
+    fi
+    export DISPLAY=":$display_number"
+    start_session_bus
+
+    # The window manager is ready once it has claimed the screen; a first
+    # start on a fresh machine, with caches still to fill, takes seconds.
+    start_group "${wm_command[@]}"
+    wait_until "the window manager" 60 \
+        sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    export VANTREL_WM=$wm
+    # On Xvfb alone the program is told its platform, as the suite's own
+    # choice; a Wayland session leaves it to the program, as a user's does.
+    export QT_QPA_PLATFORM=xcb
+}
+
+if [ "$display" = x11 ]; then
+    start_x_session
 else
-    dbus_pid=$DBUS_SESSION_BUS_PID
+    # shellcheck source=e2e/wayland-session.sh
+    . "$(dirname "$0")/wayland-session.sh"
+    start_session_bus
+    start_wayland_session
 fi
 
-# The window manager is ready once it has claimed the screen; a first start
-# on a fresh machine, with caches still to fill, takes seconds.
-start_group "${wm_command[@]}"
-wait_until "the window manager" 60 \
-    sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-export VANTREL_WM=$wm
-# What the desktop's programs say, for a case that looks for a manager's word.
-export VANTREL_DESKTOP_LOG=$session_dir/desktop.log
-
 start_group /usr/libexec/at-spi-bus-launcher --launch-immediately
-wait_until "the accessibility bus" 10 xprop -root AT_SPI_BUS
-wait_until "the accessibility bus" 10 sh -c '! xprop -root AT_SPI_BUS | grep -q "no such atom"'
+if [ "$display" = x11 ]; then
+    wait_until "the accessibility bus" 10 xprop -root AT_SPI_BUS
+    wait_until "the accessibility bus" 10 sh -c '! xprop -root AT_SPI_BUS | grep -q "no such atom"'
+else
+    # In a Wayland session the bus is found through the session bus alone.
+    wait_until "the accessibility bus" 10 gdbus call --session --dest org.a11y.Bus \
+        --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress
+fi
 
-export QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
 
 # A limit of our own, below the test runner's, so that a hung command still
 # leaves through the clean-up above rather than being killed with it.
+# Waited for in the background, so that a signal to this script is handled
+# at once and stops the command too, rather than once the command is done.
+setpriv --pdeathsig TERM -- timeout --kill-after=10 "${VANTREL_DESKTOP_TIMEOUT:-500}" "$@" <&0 &
+command_pid=$!
 status=0
-timeout --kill-after=10 "${VANTREL_DESKTOP_TIMEOUT:-500}" "$@" || status=$?
+wait "$command_pid" || status=$?
+command_pid=""
 exit "$status"

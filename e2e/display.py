@@ -202,8 +202,7 @@ class WaylandAloneTests(ProgramCase):
             return (True if wanted in geometries else None), geometries
 
         wait_for("a window of {}x{}".format(*size), sized)
-        left, top, right, strip = wait_for("the result window on weston's screen",
-                                           self.result_on_screen)
+        strip = wait_for("the result window on weston's screen", self.title_bar_on_screen)
         # Where Qt's title bar has its minimise, maximise and close buttons,
         # the drawn one shows its background alone; the caption is drawn at
         # its other end.
@@ -213,9 +212,9 @@ class WaylandAloneTests(ProgramCase):
         check(len(caption_end) > 2, "no caption drawn: {} colours".format(len(caption_end)))
         check(self.program.alive(), "the program ended")
 
-    def result_on_screen(self):
-        """The result's client area on the screen, found by its navy, and the
-        rows of the title bar above it."""
+    def title_bar_on_screen(self):
+        """The rows of the title bar above the result's client area, found on
+        the screen by its navy."""
         width, height, pixels = screenshot(self.weston_xid)
         navy = [(index % width, index // width) for index in range(width * height)
                 if pixels[3 * index:3 * index + 3] == bytes(NAVY)]
@@ -230,7 +229,7 @@ class WaylandAloneTests(ProgramCase):
         strip = [[bytes(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
                   for x in range(left, right + 1)]
                  for y in range(top - DRAWN_TITLE_HEIGHT, top)]
-        return (left, top, right, strip), None
+        return strip, None
 
 
 def screenshot(xid):

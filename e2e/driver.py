@@ -143,7 +143,9 @@ def click_at(x, y, button=1):
 # What the X server and the window manager know of a window.
 
 def x_property(xid, name):
-    output = run("xprop", "-id", str(xid), name, check_status=False)
+    """A property of the window, or of the root window for "root"."""
+    window = ["-root"] if xid == "root" else ["-id", str(xid)]
+    output = run("xprop", *window, name, check_status=False)
     _, _, value = output.partition("=")
     return value.strip() if "=" in output else None
 
@@ -172,10 +174,16 @@ def frame_extents(xid):
     return tuple(int(part) for part in value.split(","))
 
 
-def screen_size():
+def work_area():
+    """The part of the screen that windows are placed in, as the program
+    reads it: the first desktop's _NET_WORKAREA (below a top bar such as
+    GNOME Shell's), or the whole screen where the manager publishes none."""
+    value = x_property("root", "_NET_WORKAREA")
+    if value:
+        return tuple(int(part) for part in value.split(",")[:4])
     output = run("xwininfo", "-root")
     number = lambda label: int(re.search(label + r":\s+(\d+)", output).group(1))
-    return number("Width"), number("Height")
+    return 0, 0, number("Width"), number("Height")
 
 
 def frame_rect(xid):
@@ -186,10 +194,11 @@ def frame_rect(xid):
 
 
 def off_centre(xid):
-    """How far the middle of the framed window is from the screen's."""
+    """How far the middle of the framed window is from the work area's."""
     x, y, width, height = frame_rect(xid)
-    screen_width, screen_height = screen_size()
-    return x + width / 2 - screen_width / 2, y + height / 2 - screen_height / 2
+    area_x, area_y, area_width, area_height = work_area()
+    return (x + width / 2 - (area_x + area_width / 2),
+            y + height / 2 - (area_y + area_height / 2))
 
 
 # A framed window is centred with its frame to within this many pixels.
@@ -498,9 +507,21 @@ class Session:
             check(centred(window.xid), "the {} window is off centre by {} with its frame {}".format(
                 window.kind, off_centre(window.xid), frame_extents(window.xid)))
         else:
-            wait_for("the {} window centred with its frame".format(window.kind),
-                     lambda: (True if centred(window.xid) else None,
-                              "off centre by {}".format(off_centre(window.xid))), 3)
+            # Until placed with the frame it is told once mapped, the window
+            # is kept transparent where the manager composites: it may be
+            # off centre only while transparent, and must end opaque. The
+            # opacity is read first: once opaque, it stays in place.
+            def placed():
+                opacity = x_property(window.xid, "_NET_WM_WINDOW_OPACITY")
+                off = off_centre(window.xid)
+                if opacity is None:
+                    check(centred(window.xid), "the {} window is seen off centre by {}".format(
+                        window.kind, off))
+                    return True, None
+                return None, "off centre by {}, opacity {}".format(off, opacity)
+
+            wait_for("the {} window centred with its frame and opaque".format(window.kind),
+                     placed, 3)
 
     def check_hints(self, window):
         state = x_property(window.xid, "_NET_WM_STATE") or ""
@@ -508,14 +529,14 @@ class Session:
               "the {} window has a taskbar button: _NET_WM_STATE = {}".format(window.kind, state))
         hints = x_property(window.xid, "_MOTIF_WM_HINTS")
         check(hints is not None, "the {} window has no _MOTIF_WM_HINTS".format(window.kind))
-        flags, _functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
+        flags, functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
         decorated = not (flags & 0x2) or decorations != 0
         if window.kind == "result":
             extents = wait_for("the frame extents of the result window",
                                lambda: (frame_extents(window.xid), None), 5)
             check(decorated, "the result window asks for no title bar: {}".format(hints))
-            # Only moving and resizing: no close, minimise or maximise.
-            check(flags & 0x1 and _functions & ~0x6 == 0,
+            # A bare title bar: no function offered, not even a move.
+            check(flags & 0x1 and functions == 0,
                   "the result window offers more than a bare title bar: {}".format(hints))
             check(extents[2] > 0, "the result window has no title bar: frame {}".format(extents))
         else:

@@ -10,7 +10,7 @@ import unittest
 
 from driver import (RESULT_CAPTION, ProgramCase, StructureWatch, allowed_actions, centred, check,
                     client_message, frame_extents, off_centre, press, run, viewable, wait_for,
-                    x_geometry, x_property)
+                    work_area, x_geometry, x_property)
 
 # What each manager still offers on the windows, which no hint the program
 # may set withdraws (docs/window-managers.md tells why); anything beyond it
@@ -144,14 +144,20 @@ class WindowManagerTests(ProgramCase):
         self.to_main_and_result(minimise)
 
     def test_move_is_put_back(self):
+        # Into the work area, which a manager keeps a title bar in (below
+        # GNOME Shell's top bar).
+        area_x, area_y, _, _ = work_area()
+        target = (area_x + 40, area_y + 40)
+
         def move(window):
             def action():
                 "moving"
-                run("xdotool", "windowmove", str(window.xid), "40", "40")
+                run("xdotool", "windowmove", str(window.xid), *map(str, target))
             # Near where it was asked to go: a manager may keep the title
             # bar on the screen.
             self.watched(window, action, lambda watch: any(
-                abs(x - 40) < 10 and abs(y - 40) < 10 for x, y in watch.configured_places()))
+                abs(x - target[0]) < 10 and abs(y - target[1]) < 10
+                for x, y in watch.configured_places()))
             self.comes_back(window, "a move")
         self.to_main_and_result(move)
 

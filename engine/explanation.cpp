@@ -1,5 +1,7 @@
 #include "engine/explanation.h"
 
+#include <algorithm>
+
 #include "engine/module1.h"
 
 namespace engine {
@@ -7,7 +9,12 @@ namespace engine {
 Explanation explainName(std::u16string_view text)
 {
     Explanation explanation;
+    // Every character but the ignored ones is logged, up to the log's size;
+    // room made once spares the vectors their growth.
+    const std::size_t logged = std::min(text.size(), std::size_t(logSlots));
     std::vector<std::size_t> loggedIndexes;
+    loggedIndexes.reserve(logged);
+    explanation.letters.reserve(logged);
     // The computation starts the log afresh and values every logged slot;
     // the texts a full reset would copy are not needed here.
     Module1 state;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QScreen>
+#include <utility>
 
 #include "desktop/x11.h"
 #include "forms/clientarea.h"
@@ -135,6 +136,11 @@ void Form::showForm()
         const QMargins expected = frame ? *frame : m_host.lastTitleFrame().value_or(QMargins());
         if (!expected.isNull())
             centreOnScreen(expected);
+        // Mapped where the guess puts it, which may be off by the frame:
+        // unseen until the manager has told the frame and it is in place.
+        m_unseen = !m_frameKnown;
+        if (m_unseen)
+            desktop::setSeenThroughCompositor(*this, false);
         show();
         if (!m_frameKnown)
             m_keepInPlace.start(frameWaitMs);
@@ -196,14 +202,21 @@ void Form::keepInPlace()
         if (const std::optional<QMargins> frame = desktop::frameExtents(*this)) {
             m_frameKnown = true;
             m_host.setLastTitleFrame(*frame);
+            // Seen once the X server has it in place: at once where the
+            // guess was right, else when the put-back is seen through.
             centreOnScreen(*frame);
+            if (desktop::clientOrigin(*this).value_or(geometry().topLeft()) == *m_place)
+                beSeen();
         } else if (++m_frameWaits < maxFrameWaits) {
             m_keepInPlace.start(frameWaitMs);
+        } else {
+            beSeen(); // better off centre than never seen
         }
         return;
     }
     if (desktop::clientOrigin(*this).value_or(geometry().topLeft()) == *m_place) {
         m_putBacks = 0;
+        beSeen();
         return;
     }
     // While the manager moves the window by the pointer it would ignore a
@@ -218,14 +231,22 @@ void Form::keepInPlace()
 void Form::putBack()
 {
     // A manager that keeps refusing to put it back has the last word.
-    if (++m_putBacks > maxPutBacks)
+    if (++m_putBacks > maxPutBacks) {
+        beSeen();
         return;
+    }
     // Asked of the X server straight: Qt takes its own earlier request as
     // done, and a manager may have dropped it while busy with another move.
     if (!desktop::moveClient(*this, *m_place))
         setGeometry(QRect(*m_place, size()));
     // And seen through: the manager's answer is checked again.
     m_keepInPlace.start(putBackDelayMs);
+}
+
+void Form::beSeen()
+{
+    if (std::exchange(m_unseen, false))
+        desktop::setSeenThroughCompositor(*this, true);
 }
 
 void Form::changeEvent(QEvent *event)

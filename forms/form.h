@@ -91,6 +91,7 @@ private:
     // whatever a window manager or another client does to them.
     void keepInPlace();
     void putBack();
+    void beSeen();
     void keepShown();
 
     Host &m_host;
@@ -104,6 +105,9 @@ private:
     // Where the window's client area was placed when it was shown.
     std::optional<QPoint> m_place;
     bool m_frameKnown = false;
+    // Kept transparent until placed with a frame the manager did not tell
+    // beforehand.
+    bool m_unseen = false;
     QTimer m_keepInPlace;
     int m_putBacks = 0;
     int m_frameWaits = 0;

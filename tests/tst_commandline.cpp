@@ -2,7 +2,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <pty.h>
@@ -11,10 +13,12 @@
 
 #include "cli/commandline.h"
 #include "cli/explain.h"
+#include "engine/explanation.h"
 #include "engine/module1.h"
 #include "engine/nametotal.h"
 #include "engine/personalitytexts.h"
 #include "enginetest.h"
+#include "jsonreference.h"
 #include "vantrel/version.h"
 
 using Action = cli::CommandLine::Action;
@@ -46,6 +50,7 @@ QProcessEnvironment withoutDisplay()
 struct Redirected {
     QString in;
     QString out;
+    bool errorsWithOutput = false; // standard error into the same pipe
 };
 
 Run run(const QStringList &arguments, const QByteArray &input = {},
@@ -57,6 +62,8 @@ Run run(const QStringList &arguments, const QByteArray &input = {},
         process.setStandardInputFile(files.in);
     if (!files.out.isEmpty())
         process.setStandardOutputFile(files.out);
+    if (files.errorsWithOutput)
+        process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(executable, arguments);
     if (!process.waitForStarted(60000))
         qFatal("cannot start %s", qPrintable(executable));
@@ -176,10 +183,12 @@ private slots:
     void streamErrors();
     void explainedAsText_data();
     void explainedAsText();
+    void oneNameAsText();
     void namesAreSeparatedByABlankLine_data();
     void namesAreSeparatedByABlankLine();
     void explainedAsJson_data();
     void explainedAsJson();
+    void jsonIsWhatQJsonDocumentWrites();
     void namesThatCannotBeExplained_data();
     void namesThatCannotBeExplained();
     void argumentThatIsNotUtf8();
@@ -189,6 +198,9 @@ private slots:
     void wrapping();
     void terminalOutputIsWrappedToItsWidth_data();
     void terminalOutputIsWrappedToItsWidth();
+    void terminalLinesThatFitAreAsInAFile();
+    void errorsKeepTheirPlaceAmongTheResults();
+    void namesAreAnsweredAsTheyArrive();
 };
 
 void TestCommandLine::windowOptions_data()
@@ -211,6 +223,26 @@ void TestCommandLine::windowOptions_data()
         << QStringList{"-geometry", "1x1", "-title", "T", "-name", "v"} << false;
     QTest::newRow("session and grab switches")
         << QStringList{"-session", "abc_1", "-nograb", "-dograb"} << false;
+    QTest::newRow("Qt's other options, a switch last") << QStringList{"-platformpluginpath",
+                                                                      "p",
+                                                                      "-platformtheme",
+                                                                      "t",
+                                                                      "-plugin",
+                                                                      "p",
+                                                                      "-qwindowicon",
+                                                                      "i",
+                                                                      "-stylesheet",
+                                                                      "f",
+                                                                      "-qmljsdebugger",
+                                                                      "o",
+                                                                      "-visual",
+                                                                      "1",
+                                                                      "-icon",
+                                                                      "i",
+                                                                      "-testability",
+                                                                      "-widgetcount",
+                                                                      "--reduce-motion"}
+                                                       << true;
 }
 
 void TestCommandLine::windowOptions()
@@ -274,6 +306,13 @@ void TestCommandLine::exits_data()
     QTest::newRow("a name without --explain")
         << QStringList{"Jane"} << 2 << QByteArray()
         << QByteArray("vantrel: Unexpected argument 'Jane'; names are explained with --explain.");
+    QTest::newRow("control characters in an unknown option are escaped")
+        << QStringList{"--bogus\x1b]0;x\x07"} << 2 << QByteArray()
+        << QByteArray("vantrel: Unknown option 'bogus\\x1b]0;x\\x07'.");
+    QTest::newRow("control characters in a stray argument are escaped")
+        << QStringList{"Ja\nne"} << 2 << QByteArray()
+        << QByteArray("vantrel: Unexpected argument 'Ja\\x0ane'; names are explained with "
+                      "--explain.");
     QTest::newRow("--json without --explain") << QStringList{"--json"} << 2 << QByteArray()
                                               << QByteArray("vantrel: --json goes with --explain.");
 }
@@ -305,6 +344,12 @@ void TestCommandLine::helpListsEveryOption()
     const Run result = run({"--help"});
     QCOMPARE(result.status, 0);
     const QString help = QString::fromUtf8(result.out);
+    // The program's own usage lines instead of the parser's, then at once
+    // what the program does.
+    QVERIFY2(help.startsWith(QLatin1String("Usage: vantrel [--reduce-motion] [Qt window options]\n"
+                                           "       vantrel --explain [--json] [NAME...]\n"
+                                           "Works out the personality number")),
+             result.out.constData());
     for (const char *option :
          {"-h, --help", "-v, --version", "--reduce-motion", "--explain", "--json", "NAME"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
@@ -387,38 +432,55 @@ void TestCommandLine::explainedAsText_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("reduction");
     QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("heading"); // the name's line, when it is not the name as given
 
     QTest::newRow("two-digit sum reduced again")
         << "Jane Doe"
         << "J=1 A=1 N=5 E=5 space=0 D=4 O=7 E=5" << QString() << "28"
-        << "28 \u2192 10 \u2192 1" << 1;
+        << "28 \u2192 10 \u2192 1" << 1 << QString();
     QTest::newRow("lower case is valued as upper case")
         << "mary ann"
         << "M=4 A=1 R=2 Y=1 space=0 A=1 N=5 N=5" << QString() << "19"
-        << "19 \u2192 10 \u2192 1" << 1;
+        << "19 \u2192 10 \u2192 1" << 1 << QString();
     QTest::newRow("one-digit sum")
         << "John Smith"
         << "J=1 O=7 H=5 N=5 space=0 S=3 M=4 I=1 T=4 H=5" << QString() << "35"
-        << "35 \u2192 8" << 8;
+        << "35 \u2192 8" << 8 << QString();
     QTest::newRow("one-digit total is the number") << "AB"
                                                    << "A=1 B=2" << QString() << "3"
-                                                   << "3" << 3;
+                                                   << "3" << 3 << QString();
     QTest::newRow("characters outside ASCII are ignored") << "Zo\u00eb Smith"
                                                           << "Z=7 O=7 space=0 S=3 M=4 I=1 T=4 H=5"
                                                           << "\u00eb at 3"
                                                           << "31"
-                                                          << "31 \u2192 4" << 4;
+                                                          << "31 \u2192 4" << 4 << QString();
     QTest::newRow("Tab is ignored, and named by its code") << "Al\tBo"
                                                            << "A=1 L=3 B=2 O=7"
                                                            << "U+0009 at 3"
                                                            << "13"
-                                                           << "13 \u2192 4" << 4;
+                                                           << "13 \u2192 4" << 4 << "Al\\x09Bo";
+    QTest::newRow("a character of two UTF-16 units is ignored once")
+        << "Al\U0001F600Bo"
+        << "A=1 L=3 B=2 O=7"
+        << "\U0001F600 at 3"
+        << "13"
+        << "13 \u2192 4" << 4 << QString();
+    // QString's UTF-8 and UTF-16 conversions drop a U+FEFF at the start,
+    // so these rows are written as QStringLiteral.
+    QTest::newRow("a zero-width no-break space is shown as given")
+        << QStringLiteral("Al\uFEFFBo") << "A=1 L=3 B=2 O=7" << QStringLiteral("\uFEFF at 3")
+        << "13"
+        << "13 \u2192 4" << 4 << QString();
+    QTest::newRow("U+FFFE first does not turn the name round")
+        << QStringLiteral("\uFFFEAl Bo") << "A=1 L=3 space=0 B=2 O=7"
+        << QStringLiteral("\uFFFE at 1") << "13"
+        << "13 \u2192 4" << 4 << QString();
     QTest::newRow("C1 controls are named by their code, a no-break space is not")
         << "Al\u009fB\u00a0o"
         << "A=1 L=3 B=2 O=7"
         << "U+009F at 3, \u00a0 at 5"
         << "13"
-        << "13 \u2192 4" << 4;
+        << "13 \u2192 4" << 4 << "Al\\x9fB\u00a0o";
 }
 
 void TestCommandLine::explainedAsText()
@@ -429,11 +491,13 @@ void TestCommandLine::explainedAsText()
     QFETCH(QString, total);
     QFETCH(QString, reduction);
     QFETCH(int, number);
+    QFETCH(QString, heading);
 
     const Run result = run({"--explain", name});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QByteArray());
     const QMap<QString, QString> fields = textFields(result.out);
+    QCOMPARE(fields.value("name"), heading.isNull() ? name : heading);
     QCOMPARE(fields.value("Letters"), letters);
     QCOMPARE(fields.value("Ignored"), ignored);
     QCOMPARE(fields.value("Total"), total);
@@ -441,6 +505,20 @@ void TestCommandLine::explainedAsText()
     QCOMPARE(fields.value("Number"), QString::number(number));
     // Not a terminal: the description stays one line, unchanged.
     QCOMPARE(fields.value("description"), textFor(number));
+}
+
+void TestCommandLine::oneNameAsText()
+{
+    const Run result = run({"--explain", "Jane Doe"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(QString::fromUtf8(result.out),
+             QStringLiteral("Jane Doe\n"
+                            "  Letters   J=1 A=1 N=5 E=5 space=0 D=4 O=7 E=5\n"
+                            "  Total     28\n"
+                            "  Reduction 28 \u2192 10 \u2192 1\n"
+                            "  Number    1\n"
+                            "  ") +
+                 textFor(1) + QLatin1Char('\n'));
 }
 
 void TestCommandLine::namesAreSeparatedByABlankLine_data()
@@ -482,6 +560,9 @@ void TestCommandLine::explainedAsJson_data()
         << "  Ann  " << 7 << QList<int>{} << 11 << QList<int>{11, 2} << 2;
     QTest::newRow("positions count characters, not UTF-16 units")
         << "Ann \U0001F600 L\u00e9e" << 7 << QList<int>{5, 8} << 19 << QList<int>{19, 10, 1} << 1;
+    QTest::newRow("a zero-width no-break space and U+FFFE are characters like any")
+        << QStringLiteral("\uFFFEAl\uFEFFBo") << 4 << QList<int>{1, 4} << 13 << QList<int>{13, 4}
+        << 4;
     QTest::newRow("letters past the 250th find the log full") << QString(300, QLatin1Char('F'))
                                                               << 250 <<
         [] {
@@ -518,24 +599,42 @@ void TestCommandLine::explainedAsJson()
     const QJsonObject &object = objects.first();
 
     QCOMPARE(object.value("name").toString(), name);
+    // Every character of the name is a letter or ignored, found at its
+    // position as a person counts: one a character.
+    const std::u32string characters = name.toStdU32String();
+    QList<int> positions;
     const QJsonArray letters = object.value("letters").toArray();
     QCOMPARE(letters.size(), letterCount);
     int sum = 0;
-    int lastPosition = 0;
     for (const QJsonValue &value : letters) {
         const QString c = value["char"].toString();
         QCOMPARE(c.size(), 1);
         const auto expected = engine::letterValueOf(char(c.at(0).unicode()));
         QVERIFY(expected.has_value());
         QCOMPARE(value["value"].toInt(-1), int(*expected));
-        QVERIFY(value["position"].toInt() > lastPosition);
-        lastPosition = value["position"].toInt();
+        const int position = value["position"].toInt();
+        QVERIFY(position >= 1 && position <= int(characters.size()));
+        QCOMPARE(characterText(characters[position - 1]).toUpper(), c);
+        positions << position;
         sum += *expected;
     }
     QList<int> ignored;
-    for (const QJsonValue &value : object.value("ignored").toArray())
-        ignored << value["position"].toInt();
+    for (const QJsonValue &value : object.value("ignored").toArray()) {
+        const int position = value["position"].toInt();
+        QVERIFY(position >= 1 && position <= int(characters.size()));
+        // Held in the bytes: Qt's parser drops a U+FEFF that begins a string.
+        const QByteArray member = "{\"char\":\"" +
+                                  characterText(characters[position - 1]).toUtf8() +
+                                  "\",\"position\":" + QByteArray::number(position) + "}";
+        QVERIFY2(result.out.contains(member), member.constData());
+        ignored << position;
+    }
     QCOMPARE(ignored, ignoredPositions);
+    positions += ignored;
+    std::sort(positions.begin(), positions.end());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        QCOMPARE(positions[i], int(i + 1));
+    QCOMPARE(positions.size(), qsizetype(characters.size()));
     QCOMPARE(object.value("total").toInt(-1), total);
     QCOMPARE(sum, total);
     QCOMPARE(integers(object.value("steps")), steps);
@@ -548,6 +647,71 @@ void TestCommandLine::explainedAsJson()
     QCOMPARE(engine::okayComputation(state, name.toStdU16String()), engine::OkayResult::Computed);
     QCOMPARE(int(state.nameTotal), total);
     QCOMPARE(int(state.personalityNo), number);
+}
+
+void TestCommandLine::jsonIsWhatQJsonDocumentWrites()
+{
+    // Names drawn from a fixed sequence: letters and spaces, characters
+    // the key filter passes by (outside ASCII, Tab, C1 controls, a
+    // zero-width no-break space, U+FFFE, pairs of UTF-16 units), now and
+    // then one it refuses, and lengths past the 250 logged letters.
+    const QStringList pieces{"A",
+                             "b",
+                             "Z",
+                             "q",
+                             " ",
+                             "A",
+                             "m",
+                             "Y",
+                             " ",
+                             "\t",
+                             "\u00e9",
+                             "\u20ac",
+                             "\U0001F600",
+                             QStringLiteral("\uFEFF"),
+                             QStringLiteral("\uFFFE"),
+                             "\u0085",
+                             "\u2028",
+                             "\u00a0"};
+    const QStringList refused{"\"", "\\", "-", "1", "\x1b", "\x7f"};
+    quint32 state = 16;
+    const auto next = [&state](quint32 n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    QByteArray input;
+    QByteArray expected;
+    int explained = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const quint32 length = next(10) == 0 ? 240 + next(30) : 1 + next(30);
+        QString name;
+        for (quint32 k = 0; k < length; ++k)
+            name += pieces[qsizetype(next(quint32(pieces.size())))];
+        if (next(10) == 0)
+            name.insert(qsizetype(next(quint32(name.size()))),
+                        refused[qsizetype(next(quint32(refused.size())))]);
+        const QByteArray line = name.toUtf8();
+        input += line + '\n';
+        if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; }))
+            continue; // blank lines are skipped
+        // Decoded as the program decodes a line, which drops a U+FEFF at
+        // its start.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(line);
+        const engine::Explanation explanation = engine::explainName(decoded.toStdU16String());
+        if (explanation.result == engine::OkayResult::Computed && explanation.nameTotal > 0) {
+            expected += writtenByQJsonDocument(decoded);
+            ++explained;
+        }
+    }
+    QVERIFY(explained > 1000);
+
+    const Run result = run({"--explain", "--json"}, input);
+    const QByteArrayList lines = result.out.split('\n');
+    const QByteArrayList expectedLines = expected.split('\n');
+    for (qsizetype i = 0; i < std::min(lines.size(), expectedLines.size()); ++i)
+        QCOMPARE(lines[i], expectedLines[i]);
+    QCOMPARE(lines.size(), expectedLines.size());
 }
 
 void TestCommandLine::namesThatCannotBeExplained_data()
@@ -568,6 +732,10 @@ void TestCommandLine::namesThatCannotBeExplained_data()
     QTest::newRow("position counts characters outside ASCII")
         << QStringList{"Zo\u00eb.Ann"} << QStringList{}
         << QByteArray("vantrel: \"Zo\xc3\xab.Ann\": '.' at position 4 is not allowed in a name\n");
+    QTest::newRow("a character of two UTF-16 units is quoted once and counted once")
+        << QStringList{"\U0001F600-"} << QStringList{}
+        << QByteArray("vantrel: \"\xf0\x9f\x98\x80-\": '-' at position 2 is not allowed in a "
+                      "name\n");
     QTest::newRow("a control character is escaped")
         << QStringList{"Jane\x1b"} << QStringList{}
         << QByteArray("vantrel: \"Jane\\x1b\": U+001B at position 5 is not allowed in a name\n");
@@ -659,6 +827,9 @@ void TestCommandLine::standardInput_data()
     QTest::newRow("the longest line the box holds")
         << QByteArray(cli::longestName, 'A') + "\n"
         << 0 << QStringList{QString(cli::longestName, QLatin1Char('A'))} << QByteArray();
+    QTest::newRow("the longest line in characters of three bytes")
+        << QByteArray("\xe2\x82\xac").repeated(cli::longestName) + "\n"
+        << 1 << QStringList{} << QByteArray("vantrel: line 1: no letters in the name\n");
     QTest::newRow("one character too long")
         << "Jane\n" + QByteArray(cli::longestName + 1, 'A') + "\nMary\n"
         << 1 << QStringList{"Jane", "Mary"}
@@ -701,6 +872,9 @@ void TestCommandLine::wrapping_data()
     QTest::newRow("breaks at the last space that fits")
         << "aaaa bbbb cccc dddd" << 11 << "> aaaa bbbb\n  cccc dddd";
     QTest::newRow("a line may fill the width exactly") << "aaaa bbbb" << 11 << "> aaaa bbbb";
+    QTest::newRow("every space counts") << "a b c d" << 7 << "> a b c\n  d";
+    QTest::newRow("the first line's lead counts") << "aa bb" << 5 << "> aa\n  bb";
+    QTest::newRow("the next lines' indent counts") << "aa bb cc" << 5 << "> aa\n  bb\n  cc";
     QTest::newRow("a word longer than the width stays whole")
         << "a bbbbbbbbbbbb c" << 8 << "> a\n  bbbbbbbbbbbb\n  c";
     QTest::newRow("sentences without a space between stay together")
@@ -735,11 +909,25 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
     const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), name);
     int number = 0;
+    bool letters = false;
+    int continued = 0;
     for (const QString &line : lines) {
         QVERIFY2(line.size() <= width, qPrintable(line));
         if (line.startsWith(QLatin1String("  Number ")))
             number = line.mid(12).toInt();
+        // The letters take more than one line; the next ones line up
+        // under the first value.
+        if (line.startsWith(QLatin1String("  Letters "))) {
+            letters = true;
+        } else if (line.startsWith(QLatin1String("  Total "))) {
+            letters = false;
+        } else if (letters) {
+            ++continued;
+            QVERIFY2(line.startsWith(QString(12, QLatin1Char(' '))) && line.at(12) != ' ',
+                     qPrintable(line));
+        }
     }
+    QVERIFY(continued > 0);
     QCOMPARE(number, 7);
     // The description is the last paragraph, from its opening sentence on,
     // each line indented.
@@ -753,10 +941,61 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
         if (line.isEmpty())
             continue;
         QVERIFY(line.startsWith(QLatin1String("  ")));
+        // Each line holds as many words as the width allows.
+        if (!description.isEmpty())
+            QVERIFY2(2 + description.last().size() + 1 + line.mid(2).section(' ', 0, 0).size() >
+                         width,
+                     qPrintable(description.last()));
         description << line.mid(2);
     }
     QVERIFY(description.size() > 1);
     QCOMPARE(description.join(QLatin1Char(' ')), textFor(number).simplified());
+}
+
+void TestCommandLine::terminalLinesThatFitAreAsInAFile()
+{
+    // The Ignored line begins with a zero-width no-break space, which the
+    // terminal's wrapping must keep like any other character.
+    const QString name = QStringLiteral("Al\uFEFFBo Zo\u00eb");
+    const std::optional<QByteArray> terminal = runOnTerminal({"--explain", name}, 200);
+    if (!terminal)
+        QSKIP("no pseudo-terminal on this machine");
+    const Run file = run({"--explain", name});
+    // Every line but the description, which is longer than the width.
+    const QByteArrayList fileLines = file.out.split('\n').mid(0, 6);
+    QCOMPARE(fileLines.at(2), QByteArray("  Ignored   \xef\xbb\xbf at 3, \xc3\xab at 9"));
+    QCOMPARE(terminal->split('\n').mid(0, 6), fileLines);
+}
+
+void TestCommandLine::errorsKeepTheirPlaceAmongTheResults()
+{
+    const Run ann = run({"--explain", "--json", "Ann"});
+    const Run bo = run({"--explain", "--json", "Bo"});
+    Redirected merged;
+    merged.errorsWithOutput = true;
+    const Run result = run({"--explain", "--json"}, "Ann\nR2D2\nBo\n", program, merged);
+    QCOMPARE(result.out,
+             ann.out + "vantrel: line 2: '2' at position 2 is not allowed in a name\n" + bo.out);
+}
+
+void TestCommandLine::namesAreAnsweredAsTheyArrive()
+{
+    // A script may write a name and wait for its answer before the next.
+    QProcess process;
+    process.setProcessEnvironment(withoutDisplay());
+    process.start(program, {"--explain", "--json"});
+    QVERIFY(process.waitForStarted(60000));
+    process.write("Jane\n");
+    QByteArray out;
+    while (!out.endsWith('\n') && process.waitForReadyRead(60000))
+        out += process.readAllStandardOutput();
+    QCOMPARE(names(jsonLines(out)), QStringList{"Jane"});
+    process.write("Mary\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    out += process.readAllStandardOutput();
+    QCOMPARE(names(jsonLines(out)), (QStringList{"Jane", "Mary"}));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

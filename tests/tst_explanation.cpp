@@ -66,8 +66,12 @@ void TestExplanation::agreesWithTheOkayComputation()
     QCOMPARE(explanation.result, result);
     if (refusedAt >= 0)
         QCOMPARE(int(explanation.refusedIndex), refusedAt);
-    if (result != OkayResult::Computed)
+    if (result != OkayResult::Computed) {
+        // A name that is not computed has no working to show.
+        QVERIFY(explanation.letters.empty());
+        QVERIFY(explanation.steps.empty());
         return;
+    }
 
     QString letters;
     QList<int> at;

@@ -175,6 +175,10 @@ private slots:
                                  integer(animations, 0)})
             << std::optional(false);
 
+        QTest::newRow("the setting twice, the later one counts")
+            << settingsProperty({integer(animations, 1), integer(animations, 0)})
+            << std::optional(false);
+
         QTest::newRow("no settings at all") << settingsProperty({}) << none;
         QTest::newRow("other settings only")
             << settingsProperty({integer("Net/CursorBlink", 0), string("Net/ThemeName", "Adwaita")})
@@ -192,6 +196,8 @@ private slots:
         QTest::newRow("a type of unknown length before it")
             << settingsProperty({{3, "Net/Other", card32(0, false)}, integer(animations, 0)})
             << none;
+        QTest::newRow("a type of unknown length, its value empty, before it")
+            << settingsProperty({{3, "Net/Other", QByteArray()}, integer(animations, 0)}) << none;
         QTest::newRow("unknown byte order")
             << QByteArray(1, '\2') + settingsProperty({integer(animations, 0)}).sliced(1) << none;
         QTest::newRow("least significant first, marked most significant first")
@@ -244,6 +250,19 @@ private slots:
         QTest::newRow("spaces around the entry, carriage returns")
             << QByteArray("  [KDE]  \r\n  AnimationDurationFactor = 0 \r\n") << none
             << Motion::Reduced;
+        QTest::newRow("the last line without a line end")
+            << QByteArray("[KDE]\nAnimationDurationFactor=0") << none << Motion::Reduced;
+        QTest::newRow("what follows a group's closing bracket is no part of its name")
+            << QByteArray("[KDE]x]\nAnimationDurationFactor=0\n") << none << Motion::Reduced;
+        QTest::newRow("a group below one whose names run together as KDE")
+            << QByteArray("[KD][E]\nAnimationDurationFactor=0\n") << none << Motion::Animated;
+        QTest::newRow("an empty name before KDE's adds nothing")
+            << QByteArray("[][KDE]\nAnimationDurationFactor=0\n") << none << Motion::Reduced;
+        QTest::newRow("a broken group line leaves the group as it was")
+            << QByteArray("[KDE]\n[Broken\nAnimationDurationFactor=0\n") << none << Motion::Reduced;
+        QTest::newRow("a broken group line opens no group")
+            << QByteArray("[General]\n[KDE\nAnimationDurationFactor=0\n") << none
+            << Motion::Animated;
         QTest::newRow("a later line overrules an earlier one")
             << QByteArray("[KDE]\nAnimationDurationFactor=1\n[General]\nName=x\n"
                           "[KDE]\nAnimationDurationFactor=0\n")
@@ -252,6 +271,8 @@ private slots:
             << QByteArray("[KDE]\nAnimationDurationFactor=2\n") << none << Motion::Animated;
         QTest::newRow("faster, not instant")
             << QByteArray("[KDE]\nAnimationDurationFactor=0.125\n") << none << Motion::Animated;
+        QTest::newRow("below zero, not instant")
+            << QByteArray("[KDE]\nAnimationDurationFactor=-1\n") << none << Motion::Animated;
         QTest::newRow("instant overruled by a later line")
             << QByteArray("[KDE]\nAnimationDurationFactor=0\nAnimationDurationFactor=1\n") << none
             << Motion::Animated;
@@ -332,6 +353,10 @@ private slots:
             << normalSpeed
             << QByteArrayList{"[KDE]\nAnimationDurationFactor=0\n[General]\n[KDE][$i]\nA=b\n"}
             << Motion::Reduced;
+        QTest::newRow("a file locked whole locks its entries against its own later lines")
+            << normalSpeed
+            << QByteArrayList{"[$i]\n[KDE]\nAnimationDurationFactor=0\nAnimationDurationFactor=1\n"}
+            << Motion::Reduced;
         QTest::newRow("a locked entry holds against a later line of its own file")
             << none
             << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i]=0\nAnimationDurationFactor=1\n"}
@@ -361,6 +386,10 @@ private slots:
         QTest::newRow("a marker before the last part names a group below")
             << none << QByteArrayList{"[KDE][$i][Extra]\nAnimationDurationFactor=0\n"}
             << Motion::Animated;
+        QTest::newRow("a marker before the group's name locks nothing")
+            << instant << QByteArrayList{"[$i][KDE]\nSingleClick=false\n"} << Motion::Reduced;
+        QTest::newRow("another marker after the group names a group below")
+            << instant << QByteArrayList{"[KDE][$e]\nSingleClick=false\n"} << Motion::Reduced;
         QTest::newRow("a marker with no closing bracket is no entry")
             << none << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i=0\n"} << Motion::Animated;
 
@@ -382,6 +411,13 @@ private slots:
             << QByteArray("[KDE]\nAnimationDurationFactor[de][fr]=0\n") << QByteArrayList{instant}
             << Motion::Reduced;
 
+        QTest::newRow("a deletion for two languages deletes nothing")
+            << QByteArray("[KDE]\nAnimationDurationFactor[$d][de][fr]\n") << QByteArrayList{instant}
+            << Motion::Reduced;
+        QTest::newRow("a key without a value is no entry")
+            << QByteArray("[KDE]\nAnimationDurationFactor\n") << QByteArrayList{instant}
+            << Motion::Reduced;
+
         QTest::newRow("the first system folder overrules the second")
             << none << QByteArrayList{normalSpeed, instant} << Motion::Animated;
         QTest::newRow("a lock in the second system folder holds against the first")
@@ -390,6 +426,9 @@ private slots:
         QTest::newRow("a group locked in the second folder holds against the first")
             << none << QByteArrayList{normalSpeed, "[KDE][$i]\nAnimationDurationFactor=0\n"}
             << Motion::Reduced;
+        QTest::newRow("a group locked in the second folder keeps the entry from the first")
+            << none << QByteArrayList{instant, "[KDE][$i]\nSingleClick=false\n"}
+            << Motion::Animated;
         QTest::newRow("a group locked without the entry lets a system folder set it")
             << normalSpeed
             << QByteArrayList{"[KDE]\nAnimationDurationFactor=0\n",

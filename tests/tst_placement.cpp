@@ -91,6 +91,7 @@ private slots:
     void movedAgainAndAgainComesBackEveryTime();
     void everyWindowStaysOffTheTaskbarAndPager_data();
     void everyWindowStaysOffTheTaskbarAndPager();
+    void heldButtonDefersThePutBack_data();
     void heldButtonDefersThePutBack();
 };
 
@@ -200,26 +201,38 @@ void TestPlacement::everyWindowStaysOffTheTaskbarAndPager()
     QVERIFY(states.contains(atomNamed("_NET_WM_STATE_SKIP_PAGER")));
 }
 
+void TestPlacement::heldButtonDefersThePutBack_data()
+{
+    // Managers move windows by the left button; a user may bind another.
+    QTest::addColumn<QString>("button");
+    QTest::newRow("the left button") << QStringLiteral("1");
+    QTest::newRow("the middle button") << QStringLiteral("2");
+    QTest::newRow("the right button") << QStringLiteral("3");
+}
+
 void TestPlacement::heldButtonDefersThePutBack()
 {
     if (!onX11())
         QSKIP("a held pointer button is the X server's to tell");
+    QFETCH(QString, button);
     TestProgram t;
     forms::Form *form = reach(t, Window::Main);
     QVERIFY(form && QTest::qWaitForWindowExposed(form));
-    QTRY_COMPARE(placeOnX(*form), form->geometry().topLeft());
+    QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), form->geometry().topLeft(), 10000);
     const QPoint place = placeOnX(*form);
 
     // A window manager's interactive move, as a drag with its move key
-    // would make it: the button held on the screen, clear of the window,
-    // and the window following the pointer in steps.
-    pointer({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0"),
-             QStringLiteral("mousedown"), QStringLiteral("1")});
-    auto release = qScopeGuard([] { pointer({QStringLiteral("mouseup"), QStringLiteral("1")}); });
+    // would make it: the button held on a corner of the window, clear of
+    // its controls (and of the desktop's menus under other buttons), and
+    // the window following the pointer in steps.
+    const QPoint corner = place + QPoint(8, 8);
+    pointer({QStringLiteral("mousemove"), QString::number(corner.x()), QString::number(corner.y()),
+             QStringLiteral("mousedown"), button});
+    auto release = qScopeGuard([&button] { pointer({QStringLiteral("mouseup"), button}); });
     for (int step = 1; step <= 4; ++step) {
         const QPoint dragged = place + QPoint(12 * step, 9 * step);
         QVERIFY(desktop::moveClient(*form, dragged));
-        QTRY_COMPARE(placeOnX(*form), dragged);
+        QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), dragged, 10000);
         // A put-back now would fight the drag. Watched for several times
         // the put-back delay: a busy machine can only make a put-back come
         // later than that, never make one appear.
@@ -232,9 +245,10 @@ void TestPlacement::heldButtonDefersThePutBack()
     }
 
     release.dismiss();
-    pointer({QStringLiteral("mouseup"), QStringLiteral("1")});
+    pointer({QStringLiteral("mouseup"), button});
     QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), place, 10000);
-    QCOMPARE(form->geometry().topLeft(), place);
+    // Qt learns of it from the manager's notice, which may come after.
+    QTRY_COMPARE_WITH_TIMEOUT(form->geometry().topLeft(), place, 10000);
 }
 
 QTEST_MAIN(TestPlacement)

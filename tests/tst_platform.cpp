@@ -216,6 +216,15 @@ void TestPlatform::displayIsChosen_data()
         << QStringLiteral("cannot open the X display \"\\x1b]0;x\\x07:1\" named by -display") +
                needs
         << QByteArray() << true;
+    // Were U+FFFE taken for a byte-order mark, U+0A00 would come out as a
+    // line feed.
+    QTest::newRow("a display name that begins with U+FFFE is shown as it is")
+        << QByteArray() << QByteArray("\xef\xbf\xbe\xe0\xa8\x80") << QByteArray()
+        << Outcome::NotThere << false << QByteArray()
+        << QString::fromUtf8("cannot open the X display \"\xef\xbf\xbe\xe0\xa8\x80\" named by "
+                             "-display") +
+               needs
+        << QByteArray() << true;
     QTest::newRow("control characters in a server's reason are escaped")
         << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
         << QByteArray()
@@ -229,6 +238,12 @@ void TestPlatform::displayIsChosen_data()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation (\"") +
                refusal + QStringLiteral("\")") + needs
         << refusal << false;
+    QTest::newRow("a chosen platform with control characters is refused, escaped")
+        << QByteArray("xc\x1b]0;x\x07"
+                      "b")
+        << QByteArray(":0") << QByteArray() << Outcome::Opened << false << QByteArray()
+        << QStringLiteral("there is no Qt platform named \"xc\\x1b]0;x\\x07b\"") << QByteArray()
+        << false;
     QTest::newRow("Wayland chosen through EGL, the display not served")
         << QByteArray("wayland-egl") << QByteArray(":0") << QByteArray("wayland-9")
         << Outcome::Opened << false << QByteArray()
@@ -360,7 +375,11 @@ namespace {
 // /tmp/.X11-unix.
 class FakeXServer {
 public:
-    explicit FakeXServer(QByteArray answer = {}) : m_answer(std::move(answer))
+    // What the server does once it has answered.
+    enum class Then { HoldOn, HangUp, KillClient };
+
+    explicit FakeXServer(QByteArray answer = {}, Then then = Then::HoldOn)
+        : m_answer(std::move(answer)), m_then(then)
     {
         m_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         for (int number = 7400; number < 7600 && m_display.isEmpty(); ++number) {
@@ -377,7 +396,7 @@ public:
         }
         if (m_display.isEmpty() || listen(m_socket, 8) != 0)
             qFatal("no display number free for a fake X server");
-        if (!m_answer.isEmpty())
+        if (!m_answer.isEmpty() || m_then != Then::HoldOn)
             m_thread = std::thread([this] { serve(); });
     }
     ~FakeXServer()
@@ -406,10 +425,19 @@ private:
             char request[12];
             if (recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
                 send(client, m_answer.constData(), std::size_t(m_answer.size()), MSG_NOSIGNAL);
+            if (m_then == Then::HangUp)
+                shutdown(client, SHUT_RDWR);
+            // As if xcb had crashed on the answer.
+            ucred peer{};
+            socklen_t length = sizeof peer;
+            if (m_then == Then::KillClient &&
+                getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
+                kill(peer.pid, SIGSEGV);
         }
     }
 
     QByteArray m_answer;
+    Then m_then;
     int m_socket = -1;
     QByteArray m_display;
     std::thread m_thread;
@@ -519,6 +547,8 @@ enum class Desktop {
     ShortSetup,
     OtherProtocol,
     NoScreens,
+    HangUp,
+    KillsClient,
     LongRefusal,
     Xvfb,
     XvfbWithCookie,
@@ -536,6 +566,12 @@ QByteArray setupReply(int majorVersion, int screens)
     reply[0] = 1; // success
     reply[2] = char(majorVersion);
     reply[6] = 8; // 32 bytes after the first 8
+    // A resource id mask and a longest request as servers give them: on a
+    // longest request of 0 xcb locks itself up, which only the time limit
+    // ends.
+    reply[16] = reply[17] = char(0xff);
+    reply[18] = 0x1f;
+    reply[26] = reply[27] = char(0xff);
     reply[28] = char(screens);
     return reply;
 }
@@ -573,6 +609,12 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
         break;
     case Desktop::NoScreens:
         up.fake = std::make_unique<FakeXServer>(setupReply(11, 0));
+        break;
+    case Desktop::HangUp:
+        up.fake = std::make_unique<FakeXServer>(setupReply(11, 1), FakeXServer::Then::HangUp);
+        break;
+    case Desktop::KillsClient:
+        up.fake = std::make_unique<FakeXServer>(QByteArray(), FakeXServer::Then::KillClient);
         break;
     case Desktop::LongRefusal:
         // "Authenticate", with 10,000 bytes of reason.
@@ -646,6 +688,10 @@ void TestPlatform::x11ServersAreAnswered_data()
         << Desktop::OtherProtocol << Outcome::Garbled << QByteArray() << false;
     QTest::newRow("a setup without a screen is garbage")
         << Desktop::NoScreens << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("a server that hangs up after its setup is garbage")
+        << Desktop::HangUp << Outcome::Garbled << QByteArray() << false;
+    QTest::newRow("a probe that dies on the way is no answer")
+        << Desktop::KillsClient << Outcome::Garbled << QByteArray() << false;
     QTest::newRow("settings of the wrong type on the second screen are found")
         << Desktop::WrongSettingsOnScreen1 << Outcome::SettingsUnreadable << QByteArray("STRING")
         << false;
@@ -673,12 +719,16 @@ void TestPlatform::x11ServersAreAnswered()
     const auto restore = qScopeGuard([&saved] { sigaction(SIGCHLD, &saved, nullptr); });
     const ScopedVariable authority("XAUTHORITY",
                                    up.authority.isEmpty() ? QByteArray() : up.authority);
-    // Long enough for a live server on a loaded machine; a silent one
-    // takes all of it.
-    const desktop::X11Answer answer =
-        desktop::connectionProbes(std::chrono::milliseconds(3000)).x11(up.display);
+    // A silent server takes all of the time given, however short; any
+    // other is given more than a loaded machine needs.
+    using std::chrono::milliseconds;
+    const milliseconds timeout(outcome == Outcome::Silent ? 1000 : 120000);
+    const desktop::X11Answer answer = desktop::connectionProbes(timeout).x11(up.display);
     QCOMPARE(answer.outcome, outcome);
     QCOMPARE(answer.reason, reason);
+    struct sigaction after = {};
+    sigaction(SIGCHLD, nullptr, &after);
+    QVERIFY(after.sa_handler == ignore.sa_handler);
 }
 
 void TestPlatform::startIsRefusedInOneLine_data()

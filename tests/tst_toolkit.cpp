@@ -69,6 +69,8 @@ private slots:
 
     void buttonLabelIsAnAccessibleButton_data();
     void buttonLabelIsAnAccessibleButton();
+    void buttonLabelClicksWhenLetGoOnIt_data();
+    void buttonLabelClicksWhenLetGoOnIt();
     void plainLabelIsAccessibleText();
 
     void labelLinesBreakOnlyAtSpaces_data();
@@ -662,6 +664,48 @@ void TestToolkit::accessKeyIsDrawnAsABuddyDrawsIt()
     QCOMPARE(label.grab().toImage(), expected);
     if (opaque)
         QCOMPARE(label.grab().toImage(), expected);
+}
+
+void TestToolkit::buttonLabelClicksWhenLetGoOnIt_data()
+{
+    // As a push button: a press taken off the button before it is let go,
+    // or made or let go with another button, is no click.
+    QTest::addColumn<Qt::MouseButton>("pressed");
+    QTest::addColumn<Qt::MouseButton>("letGo");
+    QTest::addColumn<QPoint>("letGoAt");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("pressed and let go on it")
+        << Qt::LeftButton << Qt::LeftButton << QPoint(30, 10) << 1;
+    QTest::newRow("let go to the right of it")
+        << Qt::LeftButton << Qt::LeftButton << QPoint(75, 10) << 0;
+    QTest::newRow("let go below it") << Qt::LeftButton << Qt::LeftButton << QPoint(30, 25) << 0;
+    QTest::newRow("the right button") << Qt::RightButton << Qt::RightButton << QPoint(30, 10) << 0;
+    QTest::newRow("the right button, held from before the left, let go")
+        << Qt::LeftButton << Qt::RightButton << QPoint(30, 10) << 0;
+}
+
+void TestToolkit::buttonLabelClicksWhenLetGoOnIt()
+{
+    QFETCH(Qt::MouseButton, pressed);
+    QFETCH(Qt::MouseButton, letGo);
+    QFETCH(QPoint, letGoAt);
+    QFETCH(int, clicks);
+    QWidget window;
+    window.resize(200, 100);
+    forms::ButtonLabel label(&window);
+    label.setCaption(QStringLiteral("Okay"));
+    label.setGeometry(10, 10, 60, 20);
+    int clicked = 0;
+    label.onClick = [&clicked] { ++clicked; };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint on(30, 10);
+    // Another button let go was pressed first, and is still held.
+    if (letGo != pressed)
+        QTest::mousePress(&label, letGo, Qt::NoModifier, on);
+    QTest::mousePress(&label, pressed, Qt::NoModifier, on);
+    QTest::mouseRelease(&label, letGo, Qt::NoModifier, letGoAt);
+    QCOMPARE(clicked, clicks);
 }
 
 void TestToolkit::accessKeyOnlyMovesTheFocus()

@@ -1,0 +1,157 @@
+# Sourced by desktop.sh: a Wayland session as GNOME and KDE start one,
+# headless, with its own compositor (kwin_wayland, mutter or gnome-shell),
+# with XWayland for X programs or without it. Uses desktop.sh's wm, display,
+# socket, size, wm_command, x_manager, session_dir, start_group and
+# wait_until; exports what a program of the session sees (WAYLAND_DISPLAY,
+# XDG_SESSION_TYPE, and DISPLAY and XAUTHORITY where there is X).
+
+# Says why the session could not start, with what the compositor said, and
+# ends desktop.sh with status 2.
+session_failed() {
+    echo "desktop.sh: the $wm session did not start: $1" >&2
+    tail -n 40 "$session_dir/desktop.log" >&2 || true
+    exit 2
+}
+
+# The compositor's X server goes with it.
+start_compositor() {
+    start_group "$@"
+    compositor_pid=${groups[-1]}
+}
+
+# KWin's packaged binary carries the cap_sys_resource file capability, for
+# its real-time scheduling; where the bounding set lacks it (a container),
+# exec fails with EPERM. A copy carries no capability and runs without it.
+runnable_kwin() {
+    local packaged
+    packaged=$(command -v kwin_wayland)
+    local status=0
+    "$packaged" --help >/dev/null 2>&1 || status=$?
+    if [ "$status" = 0 ]; then
+        echo "$packaged"
+        return
+    fi
+    echo "desktop.sh: $packaged cannot be run here (status $status; its file capability" \
+        "is refused), so a copy without the capability runs instead" >>"$session_dir/desktop.log"
+    cp "$packaged" "$session_dir/kwin_wayland"
+    local copied=0
+    "$session_dir/kwin_wayland" --help >/dev/null 2>&1 || copied=$?
+    [ "$copied" = 0 ] || session_failed "kwin_wayland cannot be run (status $status, and $copied for a copy without its file capability)"
+    echo "$session_dir/kwin_wayland"
+}
+
+# Waits up to $2 seconds for the command after it to succeed while the
+# compositor runs; the compositor ending first is a failure at once.
+wait_for_compositor() {
+    local what=$1 seconds=$2
+    shift 2
+    for _ in $(seq $((seconds * 20))); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        kill -0 "$compositor_pid" 2>/dev/null || session_failed "the compositor ended before $what"
+        sleep 0.05
+    done
+    session_failed "timed out waiting for $what"
+}
+
+# A bus of the session's own stands in for the system bus, which
+# gnome-shell will not start without; what it looks for there (logind,
+# accounts, colord) is simply not found.
+start_system_bus() {
+    # The daemon writes its address once it listens.
+    start_group sh -c 'exec dbus-daemon --session --nofork \
+        --address="unix:path=$1-socket" --print-address=3 3>"$1.part"' sh "$session_dir/system-bus"
+    compositor_pid=${groups[-1]}
+    wait_for_compositor "its system bus" 20 grep -q unix: "$session_dir/system-bus.part"
+    DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$session_dir/system-bus.part")
+    export DBUS_SYSTEM_BUS_ADDRESS
+}
+
+shell_eval() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method org.gnome.Shell.Eval "$1"
+}
+
+# gnome-shell ignores a command to start after it; it says in its log when
+# it is up, and the X server it started is in its environment.
+start_gnome_shell() {
+    start_system_bus
+    start_compositor "$@"
+    wait_for_compositor "gnome-shell to say it started" 90 \
+        grep -q "GNOME Shell started" "$session_dir/desktop.log"
+    local answer
+    answer=$(shell_eval "[imports.gi.GLib.getenv('DISPLAY'), imports.gi.GLib.getenv('XAUTHORITY')].join(' ')") ||
+        session_failed "gnome-shell's Eval (unsafe mode) did not answer"
+    # (true, '":1 /path"')
+    answer=${answer#*\"}
+    answer=${answer%\"*}
+    read -r DISPLAY XAUTHORITY <<<"$answer"
+    [ -n "$DISPLAY" ] || session_failed "gnome-shell started no XWayland: $answer"
+    export DISPLAY XAUTHORITY
+    # It starts in the overview, which takes the keys until it is gone.
+    shell_eval "Main.overview.hide()" >/dev/null
+    wait_for_compositor "the overview to be hidden" 20 \
+        sh -c "gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+            --method org.gnome.Shell.Eval \
+            'Main.overview.visible || Main.overview.animationInProgress' | grep -q false"
+}
+
+# KWin and mutter start a command of their own once their displays are up
+# and hand it DISPLAY, XAUTHORITY and WAYLAND_DISPLAY: this one writes them
+# down, which tells that the session is ready.
+start_with_ready_command() {
+    local ready=$session_dir/ready
+    cat >"$ready" <<EOF
+#!/bin/sh
+{ echo "DISPLAY=\${DISPLAY:-}"; echo "XAUTHORITY=\${XAUTHORITY:-}"
+  echo "WAYLAND_DISPLAY=\${WAYLAND_DISPLAY:-}"; } >"$ready.part" && mv "$ready.part" "$ready.env"
+EOF
+    # mutter ends when its command does; KWin starts it detached, and it
+    # would outlive a KWin killed outright.
+    [ "$x_manager" = mutter ] && echo "exec setpriv --pdeathsig TERM -- sleep infinity" >>"$ready"
+    chmod +x "$ready"
+    if [ "$x_manager" = kwin ]; then
+        start_compositor "$@" "$ready"
+    else
+        start_compositor "$@" -- "$ready"
+    fi
+    wait_for_compositor "the compositor's displays" 90 test -e "$ready.env"
+    local line
+    while IFS= read -r line; do
+        export "${line%%=*}=${line#*=}"
+    done <"$ready.env"
+    [ "$WAYLAND_DISPLAY" = "$socket" ] || session_failed "its Wayland display is ${WAYLAND_DISPLAY:-not set}"
+    if [ "$display" = wayland ]; then
+        unset DISPLAY XAUTHORITY
+    else
+        [ -n "$DISPLAY" ] || session_failed "it started no XWayland"
+        [ -n "$XAUTHORITY" ] || unset XAUTHORITY
+    fi
+}
+
+start_wayland_session() {
+    local compositor=("${wm_command[@]}")
+    if [ "$x_manager" = kwin ]; then
+        compositor[0]=$(runnable_kwin)
+        # Opens KWin's fake input to the cases' own client, the one way to
+        # give a Wayland-only program keys there.
+        [ "$display" = wayland ] && export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+    fi
+    if [ "$wm" = gnome-shell ]; then
+        # The GTK helpers gnome-shell starts (ibus's) stay off the
+        # accessibility bus: one registering while it starts can leave the
+        # registry answering nobody for good, and every case then hangs.
+        NO_AT_BRIDGE=1 start_gnome_shell "${compositor[@]}"
+    else
+        start_with_ready_command "${compositor[@]}"
+    fi
+    export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
+    if [ "$display" = xwayland ]; then
+        wait_for_compositor "the X window manager" 60 \
+            sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+        export VANTREL_WM=$x_manager
+    else
+        export VANTREL_WM=""
+    fi
+}
