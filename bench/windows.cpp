@@ -1,4 +1,4 @@
-// Drives the program's windows through forms::Program with their real
+// Drives the program's windows through app::Program with their real
 // timers and a real event loop, on whatever display QT_QPA_PLATFORM names
 // (tools/bench starts an Xvfb for it).
 //
@@ -25,15 +25,26 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "bench/stats.h"
 #include "engine/module1.h"
-#include "windows/controls.h"
+#include "forms/accessibility.h"
+#include "forms/buttonlabel.h"
+#include "forms/colors.h"
+#include "forms/defaultrandom.h"
+#include "forms/fonts.h"
+#include "forms/image.h"
+#include "forms/keycodes.h"
+#include "forms/label.h"
+#include "forms/linklabel.h"
+#include "forms/random.h"
+#include "forms/shape.h"
+#include "forms/textbox.h"
+#include "forms/twips.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmillegal.h"
 #include "windows/frminterpreting.h"
-#include "windows/program.h"
-#include "windows/toolkit.h"
 
 namespace {
 
@@ -100,12 +111,12 @@ bool waitFor(Done done, int timeoutMs)
 }
 
 struct Bench {
-    explicit Bench(forms::Motion motion = forms::Motion::Animated) : motion(motion) {}
+    explicit Bench(desktop::Motion motion = desktop::Motion::Animated) : motion(motion) {}
 
-    forms::Motion motion;
+    desktop::Motion motion;
     engine::Module1 state;
     forms::DefaultRandom random;
-    forms::Program program{state, random, [](const QUrl &) { return false; }, [] {}, motion};
+    app::Program program{state, random, [](const QUrl &) { return false; }, [] {}, motion};
     long xserverPid = std::atol(qgetenv("VANTREL_BENCH_XSERVER_PID").constData());
 };
 
@@ -129,7 +140,7 @@ void measureIdle(Bench &bench, const char *window, int seconds)
 int idleWindows()
 {
     Bench bench;
-    forms::Program &program = bench.program;
+    app::Program &program = bench.program;
     constexpr int seconds = 10;
 
     program.form1.show();
@@ -194,10 +205,10 @@ protected:
     }
 };
 
-int pauseRounds(forms::Motion motion, const char *figure)
+int pauseRounds(desktop::Motion motion, const char *figure)
 {
     Bench bench(motion);
-    forms::Program &program = bench.program;
+    app::Program &program = bench.program;
     ResultWatch watch;
     qApp->installEventFilter(&watch);
     constexpr int rounds = 20;
@@ -250,6 +261,7 @@ int main(int argc, char **argv)
         return idleWindows();
     // With reduced motion the pause's label timer does not run; its tick
     // timer must keep the same time.
-    const int animated = pauseRounds(forms::Motion::Animated, "pause, Enter to result shown");
-    return animated != 0 ? animated : pauseRounds(forms::Motion::Reduced, "pause, reduced motion");
+    const int animated = pauseRounds(desktop::Motion::Animated, "pause, Enter to result shown");
+    return animated != 0 ? animated
+                         : pauseRounds(desktop::Motion::Reduced, "pause, reduced motion");
 }

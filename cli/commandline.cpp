@@ -9,6 +9,8 @@
 
 #include "engine/terminaltext.h"
 
+#include "vantrel/version.h"
+
 namespace cli {
 
 namespace {

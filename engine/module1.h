@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The state the windows share while the program runs. It outlives every
 // window: one object is created at start and handed to each window, and a
@@ -22,8 +23,9 @@ struct Module1 {
     std::int16_t logPos = 0;
     std::int16_t nameTotal = 0;
     std::int16_t personalityNo = 0;
-    // Entry n - 1 holds the text for personality number n.
-    std::array<std::string, personalityCount> personalityText;
+    // Entry n - 1 holds the text for personality number n, filled from the
+    // program's one constant of the nine texts, which it refers to.
+    std::array<std::string_view, personalityCount> personalityText;
 };
 
 // What the main window's Load does: a fresh log and the nine texts.

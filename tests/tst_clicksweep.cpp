@@ -36,7 +36,7 @@ std::function<void()> clickHandlerOf(forms::Label &label)
     return [&label] { label.onClick(); };
 }
 
-std::vector<Target> targetsOf(const forms::Program &program, Window window)
+std::vector<Target> targetsOf(const app::Program &program, Window window)
 {
     switch (window) {
     case Window::Main: {

@@ -19,6 +19,7 @@
 #include "engine/personalitytexts.h"
 #include "enginetest.h"
 #include "jsonreference.h"
+#include "vantrel/version.h"
 
 using Action = cli::CommandLine::Action;
 Q_DECLARE_METATYPE(Action)
@@ -285,9 +286,10 @@ void TestCommandLine::exits_data()
     QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray();
     QTest::newRow("help with other options")
         << QStringList{"--explain", "--json", "--help", "X"} << 0 << usage << QByteArray();
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << QByteArray("vantrel 2.0\n") << QByteArray();
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("vantrel 2.0\n")
-                               << QByteArray();
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << QByteArray("vantrel " VANTREL_VERSION "\n")
+                        << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0
+                               << QByteArray("vantrel " VANTREL_VERSION "\n") << QByteArray();
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QByteArray()
                                     << QByteArray("vantrel: Unknown option 'bogus'.");
     QTest::newRow("unknown single-dash word")

@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr forms::OleColor navy = 0x00400000;
-constexpr forms::OleColor cyan = 0x00FFFF00;
+using namespace theme;
 
 // The ways to a shown main window: at start, or back from another window.
 enum class Road { AtStart, AfterAgain, AfterNotice, AfterAbout };
@@ -240,7 +239,7 @@ void TestForm1::windowDesignOnEveryLoad()
     QVERIFY(logIsReset(t.state));
     QVERIFY(t.state.enteredName.empty());
     QCOMPARE(t.state.personalityNo, 0);
-    QCOMPARE(t.state.personalityText[0].substr(0, 13), std::string("Individualism"));
+    QCOMPARE(t.state.personalityText[0].substr(0, 13), std::string_view("Individualism"));
 }
 
 void TestForm1::controlDesignOnEveryLoad_data()
@@ -1163,7 +1162,7 @@ void TestForm1::reducedMotionKeepsTheDesign_data()
 void TestForm1::reducedMotionKeepsTheDesign()
 {
     QFETCH(Road, road);
-    TestProgram t(forms::Motion::Reduced);
+    TestProgram t(desktop::Motion::Reduced);
     Form1 &form = mainWindowBy(t, road);
     const int draws = t.random.draws();
 
@@ -1186,18 +1185,18 @@ void TestForm1::reducedMotionKeepsTheDesign()
 
 void TestForm1::caretStandsStillOnlyWithReducedMotion_data()
 {
-    QTest::addColumn<forms::Motion>("motion");
+    QTest::addColumn<desktop::Motion>("motion");
     QTest::addColumn<bool>("steady");
     QTest::newRow("animated: the caret blinks as the desktop has it")
-        << forms::Motion::Animated << false;
-    QTest::newRow("reduced motion: a steady caret") << forms::Motion::Reduced << true;
+        << desktop::Motion::Animated << false;
+    QTest::newRow("reduced motion: a steady caret") << desktop::Motion::Reduced << true;
 }
 
 // The caret's flash time is the application's, as a desktop sets it; the
 // name box is the program's only text box.
 void TestForm1::caretStandsStillOnlyWithReducedMotion()
 {
-    QFETCH(forms::Motion, motion);
+    QFETCH(desktop::Motion, motion);
     QFETCH(bool, steady);
     QStyleHints &hints = *QGuiApplication::styleHints();
     const int desktopFlashTime = hints.cursorFlashTime();

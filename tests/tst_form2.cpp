@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr forms::OleColor navy = 0x00400000;
-constexpr forms::OleColor cyan = 0x00FFFF00;
-constexpr forms::OleColor white = 0x00FFFFFF;
+using namespace theme;
 
 // Names whose numbers the tests rely on.
 const QString ted = QStringLiteral("Ted");          // 4 + 5 + 4 = 13 gives 4
@@ -26,7 +24,7 @@ enum class AgainBy { ReturnKey, KeypadEnter, CtrlM, Click };
 } // namespace
 
 Q_DECLARE_METATYPE(AgainBy)
-Q_DECLARE_METATYPE(forms::TitleBars)
+Q_DECLARE_METATYPE(desktop::TitleBars)
 
 class TestForm2 : public QObject {
     Q_OBJECT
@@ -88,24 +86,24 @@ void TestForm2::designValuesWhenShown()
 
 void TestForm2::titleBarByPlatform_data()
 {
-    QTest::addColumn<forms::TitleBars>("titleBars");
+    QTest::addColumn<desktop::TitleBars>("titleBars");
     QTest::addColumn<bool>("frameless");
     QTest::addColumn<QRect>("client");
     QTest::addColumn<QSize>("window");
     QTest::newRow("the window manager's, on X")
-        << forms::TitleBars::WindowManager << false << QRect(0, 0, 564, 416) << QSize(564, 416);
+        << desktop::TitleBars::WindowManager << false << QRect(0, 0, 564, 416) << QSize(564, 416);
     // 360 twips of title bar inside the drawn 1-pixel border.
     QTest::newRow("drawn by the program, on Wayland")
-        << forms::TitleBars::Drawn << true << QRect(1, 25, 564, 416) << QSize(566, 442);
+        << desktop::TitleBars::Drawn << true << QRect(1, 25, 564, 416) << QSize(566, 442);
 }
 
 void TestForm2::titleBarByPlatform()
 {
-    QFETCH(forms::TitleBars, titleBars);
+    QFETCH(desktop::TitleBars, titleBars);
     QFETCH(bool, frameless);
     QFETCH(QRect, client);
     QFETCH(QSize, window);
-    TestProgram t(forms::Motion::Animated, titleBars);
+    TestProgram t(desktop::Motion::Animated, titleBars);
     Form2 &form = *reach<Form2>(t, ted);
     QCOMPARE(form.windowFlags().testFlag(Qt::FramelessWindowHint), frameless);
     QCOMPARE(form.client()->geometry(), client);
@@ -389,7 +387,7 @@ void TestForm2::screenReaderReadsTheResult()
 
 void TestForm2::reducedMotionKeepsAgainStill()
 {
-    TestProgram t(forms::Motion::Reduced);
+    TestProgram t(desktop::Motion::Reduced);
     Form2 *result = reach<Form2>(t, QStringLiteral("Mary Ann"));
     QVERIFY(result);
     QVERIFY(result->isVisible());

@@ -2,17 +2,17 @@
 #include <QPointer>
 #include <QtTest>
 
+#include "vantrel/version.h"
 #include "windows/form1.h"
 #include "windows/frmabout.h"
 #include "windowtest.h"
 
 namespace {
 
-constexpr forms::OleColor navy = 0x00400000;
-constexpr forms::OleColor white = 0x00FFFFFF;
+using namespace theme;
 
 const QString aboutText = QStringLiteral("Vantrel Dedadaveve\n"
-                                         "Version: 2.0\n"
+                                         "Version: " VANTREL_VERSION "\n"
                                          "Created: January 2004\n"
                                          "Author: Perrow\n"
                                          "Freeware\n"

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr forms::OleColor navy = 0x00400000;
-constexpr forms::OleColor cyan = 0x00FFFF00;
+using namespace theme;
 
 // What typed into a fresh main window leads to the notice: a forbidden
 // key, Okay on an empty box, or Okay on a name of spaces once the pause
@@ -305,7 +304,7 @@ void TestFrmIllegal::reducedMotionKeepsOkayStill_data()
 void TestFrmIllegal::reducedMotionKeepsOkayStill()
 {
     QFETCH(QString, typed);
-    TestProgram t(forms::Motion::Reduced);
+    TestProgram t(desktop::Motion::Reduced);
     frmillegal *notice = reach<frmillegal>(t, typed);
     QVERIFY(notice);
     QVERIFY(notice->isVisible());

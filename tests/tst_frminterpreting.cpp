@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr forms::OleColor navy = 0x00400000;
-constexpr forms::OleColor teal = 0x00C0C000;
+using namespace theme;
 
 } // namespace
 
@@ -254,7 +253,7 @@ void TestFrmInterpreting::labelColourStaysWithinFirstSixEntries()
 // With the window's real timers: the pause ticks on, its label does not.
 void TestFrmInterpreting::reducedMotionStillCountsSevenTicks()
 {
-    TestProgram t(forms::Motion::Reduced);
+    TestProgram t(desktop::Motion::Reduced);
     QPointer<frminterpreting> pause = reach<frminterpreting>(t, QStringLiteral("Mary Ann"));
     QVERIFY(pause);
     QVERIFY(pause->Timer2.isActive());

@@ -60,7 +60,7 @@ void TestKeyFilter::resetClearsEveryItemButPersonalityNo()
         QCOMPARE(state.letterLog[i], ' ');
         QCOMPARE(state.letterValue[i], 0);
     }
-    for (const std::string &text : state.personalityText)
+    for (const std::string_view text : state.personalityText)
         QVERIFY(!text.empty());
 }
 

@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "windows/controls.h"
+#include "forms/accessibility.h"
+#include "forms/buttonlabel.h"
+#include "forms/image.h"
+#include "forms/keycodes.h"
+#include "forms/label.h"
+#include "forms/linklabel.h"
+#include "forms/shape.h"
+#include "forms/textbox.h"
 #include "windowtest.h"
 
 // Every key code, and random whole key events, in every window: the window

@@ -415,9 +415,9 @@ void TestLifecycle::eachLoadStartsFromTheDesign()
     Form1 &second = *t.program.form1.get();
     QVERIFY(&second != &first);
     QCOMPARE(second.Label1.foreColor(), forms::COLOR_GRAYTEXT);
-    QCOMPARE(second.lblOkay.foreColor(), forms::OleColor(0x00FFFF00));
+    QCOMPARE(second.lblOkay.foreColor(), theme::cyan);
     QCOMPARE(second.Shape1.shape(), 0);
-    QCOMPARE(second.Shape1.backColor(), forms::OleColor(0x00400000));
+    QCOMPARE(second.Shape1.backColor(), theme::navy);
     QVERIFY(second.Text1.text().isEmpty());
     QCOMPARE(second.mousePointer(), 3);
 }

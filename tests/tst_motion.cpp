@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "windows/motion.h"
+#include "desktop/motion.h"
 
-using forms::Motion;
+using desktop::Motion;
 
 namespace {
 
@@ -222,7 +222,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(std::optional<bool>, enabled);
-        QCOMPARE(forms::xsettingsEnableAnimations(bytes), enabled);
+        QCOMPARE(desktop::xsettingsEnableAnimations(bytes), enabled);
     }
 
     // A property cut anywhere is not read as one, whatever it held before
@@ -230,7 +230,7 @@ private slots:
     void xsettingsPropertyTruncated()
     {
         for (qsizetype length = 0; length < servedByXsettingsd.size(); ++length)
-            QVERIFY2(!forms::xsettingsEnableAnimations(servedByXsettingsd.first(length)),
+            QVERIFY2(!desktop::xsettingsEnableAnimations(servedByXsettingsd.first(length)),
                      qPrintable(QString::number(length)));
     }
 
@@ -317,7 +317,7 @@ private slots:
             config.writeUser(user);
         if (!system.isNull())
             config.writeSystem(system);
-        QCOMPARE(forms::desktopMotion(), motion);
+        QCOMPARE(desktop::desktopMotion(), motion);
     }
 
     // KDE's lock-down: "[$i]" after a key, after a group or alone on a line,
@@ -454,7 +454,7 @@ private slots:
             config.writeUser(user);
         for (int i = 0; i < systems.size(); ++i)
             config.writeSystem(systems[i], i);
-        QCOMPARE(forms::desktopMotion(QByteArrayView()), motion);
+        QCOMPARE(desktop::desktopMotion(QByteArrayView()), motion);
     }
 
     // A kdeglobals is read only up to its last whole line within the first
@@ -492,7 +492,7 @@ private slots:
         config.writeUser(user);
         if (!system.isNull())
             config.writeSystem(system);
-        QCOMPARE(forms::desktopMotion(QByteArrayView()), motion);
+        QCOMPARE(desktop::desktopMotion(QByteArrayView()), motion);
     }
 
     // Any one source asking for reduced motion is enough, whatever the
@@ -525,7 +525,7 @@ private slots:
         ScratchConfig config;
         if (!kdeglobals.isNull())
             config.writeUser(kdeglobals);
-        QCOMPARE(forms::desktopMotion(xsettings), motion);
+        QCOMPARE(desktop::desktopMotion(xsettings), motion);
     }
 
     void option_data()
@@ -547,7 +547,7 @@ private slots:
         QFETCH(Motion, motion);
         ScratchConfig config;
         config.writeUser(kdeglobals);
-        QCOMPARE(forms::motionAtStart(option), motion);
+        QCOMPARE(desktop::motionAtStart(option), motion);
     }
 };
 

@@ -6,9 +6,9 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include "windows/platform.h"
+#include "desktop/platform.h"
 
-using Outcome = forms::X11Answer::Outcome;
+using Outcome = desktop::X11Answer::Outcome;
 Q_DECLARE_METATYPE(Outcome)
 
 // Where the windows go, decided before Qt starts: X wherever it answers,
@@ -23,6 +23,8 @@ private slots:
     void commandLineChoiceGoesBeforeTheEnvironment();
     void displaysNobodyServesDoNotOpen_data();
     void displaysNobodyServesDoNotOpen();
+    void withoutProbesQtChooses_data();
+    void withoutProbesQtChooses();
     void platformIsHandedBackAfterTheStart();
     void x11ServersAreAnswered_data();
     void x11ServersAreAnswered();
@@ -264,16 +266,16 @@ void TestPlatform::displayIsChosen()
     QFETCH(bool, fromOption);
 
     QList<QByteArray> asked;
-    const forms::DisplayProbes probes{[&](const QByteArray &display) {
-                                          asked.append("x11 " + display);
-                                          return forms::X11Answer{x11Answers, reason};
-                                      },
-                                      [&](const QByteArray &display) {
-                                          asked.append("wayland " + display);
-                                          return waylandAnswers;
-                                      }};
-    const forms::DisplayChoice choice =
-        forms::chooseDisplay({chosen, x11, wayland, fromOption}, probes);
+    const desktop::DisplayProbes probes{[&](const QByteArray &display) {
+                                            asked.append("x11 " + display);
+                                            return desktop::X11Answer{x11Answers, reason};
+                                        },
+                                        [&](const QByteArray &display) {
+                                            asked.append("wayland " + display);
+                                            return waylandAnswers;
+                                        }};
+    const desktop::DisplayChoice choice =
+        desktop::chooseDisplay({chosen, x11, wayland, fromOption}, probes);
     QCOMPARE(choice.platform, platform);
     QCOMPARE(choice.problem, problem);
     for (const QChar c : choice.problem)
@@ -292,11 +294,11 @@ void TestPlatform::commandLineChoiceGoesBeforeTheEnvironment()
         other(":3");
     char *argv[] = {program.data(), platform.data(), xcb.data(),
                     display.data(), other.data(),    nullptr};
-    const forms::DisplaySetting fromCommandLine = forms::displaySetting(5, argv);
+    const desktop::DisplaySetting fromCommandLine = desktop::displaySetting(5, argv);
     QCOMPARE(fromCommandLine.chosenPlatform, QByteArray("xcb"));
     QCOMPARE(fromCommandLine.x11Display, QByteArray(":3"));
     QVERIFY(fromCommandLine.x11DisplayFromOption);
-    const forms::DisplaySetting fromEnvironment = forms::displaySetting(1, argv);
+    const desktop::DisplaySetting fromEnvironment = desktop::displaySetting(1, argv);
     QCOMPARE(fromEnvironment.chosenPlatform, QByteArray("wayland"));
     QCOMPARE(fromEnvironment.x11Display, QByteArray(":0"));
     QVERIFY(!fromEnvironment.x11DisplayFromOption);
@@ -315,18 +317,42 @@ void TestPlatform::displaysNobodyServesDoNotOpen()
 {
     QFETCH(bool, wayland);
     QFETCH(QByteArray, display);
-    const forms::DisplayProbes probes = forms::connectionProbes();
+    const desktop::DisplayProbes probes = desktop::connectionProbes();
+    if (!probes.x11 || !probes.wayland)
+        QSKIP("built without the X11 and Wayland client code");
     if (wayland)
         QVERIFY(!probes.wayland(display));
     else
         QCOMPARE(probes.x11(display).outcome, Outcome::NotThere);
 }
 
+void TestPlatform::withoutProbesQtChooses_data()
+{
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("x11");
+    QTest::addColumn<QByteArray>("wayland");
+    // Qt may have a platform of its own where no display is named.
+    QTest::newRow("no display named") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("X chosen on a display nobody serves")
+        << QByteArray("xcb") << QByteArray(":7431") << QByteArray();
+    QTest::newRow("both named") << QByteArray() << QByteArray(":0") << QByteArray("wayland-0");
+}
+
+void TestPlatform::withoutProbesQtChooses()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, x11);
+    QFETCH(QByteArray, wayland);
+    const desktop::DisplayChoice choice = desktop::chooseDisplay({chosen, x11, wayland}, {});
+    QVERIFY(choice.platform.isEmpty());
+    QVERIFY(choice.problem.isEmpty());
+}
+
 void TestPlatform::platformIsHandedBackAfterTheStart()
 {
     {
         const ScopedVariable unset("QT_QPA_PLATFORM", QByteArray());
-        forms::PlatformForStart platform("xcb");
+        desktop::PlatformForStart platform("xcb");
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb"));
         platform.restore();
         QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
@@ -334,7 +360,7 @@ void TestPlatform::platformIsHandedBackAfterTheStart()
     {
         // Nothing chosen: the user's setting is left alone.
         const ScopedVariable chosen("QT_QPA_PLATFORM", "offscreen");
-        forms::PlatformForStart platform({});
+        desktop::PlatformForStart platform({});
         platform.restore();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
     }
@@ -676,6 +702,8 @@ void TestPlatform::x11ServersAreAnswered_data()
 
 void TestPlatform::x11ServersAreAnswered()
 {
+    if (!desktop::connectionProbes().x11)
+        QSKIP("built without the X11 and Wayland client code");
     QFETCH(Desktop, desktop);
     QFETCH(Outcome, outcome);
     QFETCH(QByteArray, reason);
@@ -696,7 +724,7 @@ void TestPlatform::x11ServersAreAnswered()
     // other is given more than a loaded machine needs.
     using std::chrono::milliseconds;
     const milliseconds timeout(outcome == Outcome::Silent ? 1000 : 120000);
-    const forms::X11Answer answer = forms::connectionProbes(timeout).x11(up.display);
+    const desktop::X11Answer answer = desktop::connectionProbes(timeout).x11(up.display);
     QCOMPARE(answer.outcome, outcome);
     QCOMPARE(answer.reason, reason);
     struct sigaction after = {};
@@ -727,6 +755,9 @@ void TestPlatform::startIsRefusedInOneLine_data()
 // one line of its own and nothing else, and ends with status 1.
 void TestPlatform::startIsRefusedInOneLine()
 {
+    // Without the probes Qt meets these servers itself, and says what it says.
+    if (!desktop::connectionProbes().x11)
+        QSKIP("built without the X11 and Wayland client code");
     QFETCH(Desktop, desktop);
     QFETCH(QStringList, arguments);
     QFETCH(QString, cause);

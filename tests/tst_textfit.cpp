@@ -5,7 +5,14 @@
 #include <cmath>
 
 #include "engine/personalitytexts.h"
-#include "windows/controls.h"
+#include "forms/accessibility.h"
+#include "forms/buttonlabel.h"
+#include "forms/image.h"
+#include "forms/keycodes.h"
+#include "forms/label.h"
+#include "forms/linklabel.h"
+#include "forms/shape.h"
+#include "forms/textbox.h"
 #include "windows/form2.h"
 #include "windowtest.h"
 

@@ -9,8 +9,19 @@
 #include <QtTest>
 #include <cmath>
 
-#include "windows/controls.h"
-#include "windows/toolkit.h"
+#include "forms/accessibility.h"
+#include "forms/buttonlabel.h"
+#include "forms/colors.h"
+#include "forms/defaultrandom.h"
+#include "forms/fonts.h"
+#include "forms/image.h"
+#include "forms/keycodes.h"
+#include "forms/label.h"
+#include "forms/linklabel.h"
+#include "forms/random.h"
+#include "forms/shape.h"
+#include "forms/textbox.h"
+#include "forms/twips.h"
 #include "windowtest.h"
 
 using KeyCodeList = QList<std::int16_t>;

@@ -18,15 +18,21 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/program.h"
 #include "engine/module1.h"
 #include "enginetest.h"
+#include "forms/accessibility.h"
+#include "forms/colors.h"
+#include "forms/defaultrandom.h"
+#include "forms/fonts.h"
+#include "forms/random.h"
+#include "forms/twips.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
 #include "windows/frmillegal.h"
 #include "windows/frminterpreting.h"
-#include "windows/program.h"
-#include "windows/toolkit.h"
+#include "windows/theme.h"
 
 // A random source that hands out a fixed script of values, then 0.
 class ScriptedRandom : public forms::RandomSource {
@@ -53,26 +59,26 @@ private:
 // a URL opener that records instead of opening, and an end that is noted;
 // animated as designed unless reduced motion is asked for.
 struct TestProgram {
-    explicit TestProgram(forms::Motion motion = forms::Motion::Animated,
-                         forms::TitleBars titleBars = forms::TitleBars::WindowManager)
+    explicit TestProgram(desktop::Motion motion = desktop::Motion::Animated,
+                         desktop::TitleBars titleBars = desktop::TitleBars::WindowManager)
         : motion(motion), titleBars(titleBars)
     {}
 
-    forms::Motion motion;
-    forms::TitleBars titleBars;
+    desktop::Motion motion;
+    desktop::TitleBars titleBars;
     engine::Module1 state;
     ScriptedRandom random;
     QList<QUrl> opened;
     int endCount = 0;
-    forms::Program program{state,
-                           random,
-                           [this](const QUrl &url) {
-                               opened.append(url);
-                               return false;
-                           },
-                           [this] { ++endCount; },
-                           motion,
-                           titleBars};
+    app::Program program{state,
+                         random,
+                         [this](const QUrl &url) {
+                             opened.append(url);
+                             return false;
+                         },
+                         [this] { ++endCount; },
+                         motion,
+                         titleBars};
 
     // Back in the event loop: pending unloads are destroyed and the check
     // for a program without windows runs.
@@ -87,7 +93,7 @@ struct TestProgram {
 // queued. Timers stay out, so that nothing ticks on its own.
 inline void drainWindowSystem() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
 
-Q_DECLARE_METATYPE(forms::Motion)
+Q_DECLARE_METATYPE(desktop::Motion)
 
 // Back in the event loop as the program is between two user actions.
 inline void betweenActions()
@@ -141,7 +147,7 @@ inline Window windowAfterOkay(const QString &box)
 }
 
 // The window loaded in that place, or null.
-inline forms::Form *formOf(const forms::Program &program, Window window)
+inline forms::Form *formOf(const app::Program &program, Window window)
 {
     switch (window) {
     case Window::Main:
@@ -196,7 +202,7 @@ inline void tickPause(frminterpreting &pause, int ticks)
 // forbidden key typed. Returns the window reached, or null.
 inline forms::Form *reach(TestProgram &t, Window window, const QString &typed = {})
 {
-    forms::Program &program = t.program;
+    app::Program &program = t.program;
     Form1 &main = program.form1.isLoaded() ? *program.form1.get() : program.form1.show();
     const bool toThePause = window == Window::Pause || window == Window::Result;
     typeText(&main.Text1, typed.isEmpty() && toThePause ? QStringLiteral("Ann") : typed);
@@ -270,7 +276,7 @@ inline frminterpreting &pauseFor(TestProgram &t, const QString &name, std::int16
 
 // The window that is loaded, if the program holds exactly one; None if it
 // has ended and holds none. Anything else breaks the lifecycle.
-inline std::optional<Window> soleWindow(const forms::Program &program)
+inline std::optional<Window> soleWindow(const app::Program &program)
 {
     if (program.loadedCount() == 0)
         return program.ended() ? std::optional(Window::None) : std::nullopt;

@@ -2,27 +2,25 @@
 
 #include "engine/keyfilter.h"
 #include "engine/nametotal.h"
-#include "windows/frmabout.h"
-#include "windows/frmillegal.h"
-#include "windows/frminterpreting.h"
-#include "windows/program.h"
+#include "forms/colors.h"
+#include "forms/fonts.h"
+#include "forms/random.h"
+#include "forms/twips.h"
+#include "windows/theme.h"
 
+using namespace theme;
 using namespace forms;
 
 namespace {
-
-constexpr OleColor navy = 0x00400000;
-constexpr OleColor cyan = 0x00FFFF00;
-constexpr OleColor teal = 0x00C0C000;
 
 constexpr FormDesign design{7815, 3420, navy, /*titleBar=*/false, /*icon=*/true};
 constexpr AccessibleDesign accessible{QAccessible::Window, "Vantrel Dedadaveve"};
 
 } // namespace
 
-Form1::Form1(Program &program)
-    : Form(program, design, accessible), Shape1(client()), Label1(client()), Label2(client()),
-      lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
+Form1::Form1(WindowHost &program)
+    : ProgramWindow(program, design, accessible), Shape1(client()), Label1(client()),
+      Label2(client()), lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
 {
     setFont(forms::font("Garamond", 15.75, true));
     setMousePointer(3);
@@ -97,8 +95,8 @@ void Form1::Text1_KeyPress(std::int16_t &KeyAscii)
         break;
     case engine::KeyOutcome::Invalid:
         // The notice comes up before this window goes, unlike every other move.
-        program().illegal.show();
-        program().form1.unload();
+        program().showIllegal();
+        unloadForm();
         break;
     case engine::KeyOutcome::Recorded:
     case engine::KeyOutcome::SteppedBack:
@@ -111,17 +109,17 @@ void Form1::lblOkay_Click()
 {
     const engine::OkayResult result =
         engine::okayComputation(program().state(), Text1.text().toStdU16String());
-    program().form1.unload();
+    unloadForm();
     if (result == engine::OkayResult::Computed)
-        program().interpreting.show();
+        program().showInterpreting();
     else
-        program().illegal.show();
+        program().showIllegal();
 }
 
 void Form1::Label3_Click()
 {
-    program().form1.unload();
-    program().about.show();
+    unloadForm();
+    program().showAbout();
 }
 
 void Form1::Label4_Click() { program().end(); }

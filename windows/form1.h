@@ -3,13 +3,16 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "windows/controls.h"
-#include "windows/form.h"
+#include "forms/buttonlabel.h"
+#include "forms/label.h"
+#include "forms/shape.h"
+#include "forms/textbox.h"
+#include "windows/windowhost.h"
 
 // The main window: the name is typed into Text1, then Okay, About or Exit.
-class Form1 : public forms::Form {
+class Form1 : public ProgramWindow {
 public:
-    explicit Form1(forms::Program &program);
+    explicit Form1(WindowHost &program);
 
     void Form_Load() override;
     void Form_MouseMove() override;

@@ -1,31 +1,23 @@
 #include "windows/form2.h"
 
-#include "windows/form1.h"
-#include "windows/program.h"
+#include "forms/fonts.h"
+#include "forms/random.h"
+#include "forms/twips.h"
+#include "windows/theme.h"
 
+using namespace theme;
 using namespace forms;
 
 namespace {
 
-constexpr OleColor navy = 0x00400000;
-constexpr OleColor cyan = 0x00FFFF00;
-constexpr OleColor white = 0x00FFFFFF;
-
 constexpr FormDesign design{8460, 6240, navy, /*titleBar=*/true, /*icon=*/true};
 constexpr AccessibleDesign accessible{QAccessible::Dialog, nullptr, "Press Enter for Again"};
 
-void opaque(Label &label, OleColor foreColor)
-{
-    label.setForeColor(foreColor);
-    label.setBackColor(navy);
-    label.setOpaque(true);
-}
-
 } // namespace
 
-Form2::Form2(Program &program)
-    : Form(program, design, accessible), Label2(client()), Label1(client()), Label3(client()),
-      Label4(client())
+Form2::Form2(WindowHost &program)
+    : ProgramWindow(program, design, accessible), Label2(client()), Label1(client()),
+      Label3(client()), Label4(client())
 {
     setWindowTitle(QStringLiteral("INTERPRETATION RESULT - "));
 
@@ -73,8 +65,8 @@ void Form2::Label4_Click() { program().end(); }
 
 void Form2::again()
 {
-    program().form2.unload();
-    program().form1.show();
+    unloadForm();
+    program().showForm1();
     // Form1's Load leaves the number alone; it must be 0 before the next name.
     program().state().personalityNo = 0;
 }

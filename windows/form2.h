@@ -3,13 +3,14 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "windows/controls.h"
-#include "windows/form.h"
+#include "forms/buttonlabel.h"
+#include "forms/label.h"
+#include "windows/windowhost.h"
 
 // The result: the name in the caption, the number and its description.
-class Form2 : public forms::Form {
+class Form2 : public ProgramWindow {
 public:
-    explicit Form2(forms::Program &program);
+    explicit Form2(WindowHost &program);
 
     void Form_Load() override;
     void Form_KeyPress(std::int16_t &KeyAscii) override;

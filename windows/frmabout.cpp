@@ -4,22 +4,22 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "windows/form1.h"
-#include "windows/program.h"
+#include "forms/fonts.h"
+#include "forms/twips.h"
+#include "vantrel/version.h"
+#include "windows/theme.h"
 
+using namespace theme;
 using namespace forms;
 
 namespace {
-
-constexpr OleColor navy = 0x00400000;
-constexpr OleColor white = 0x00FFFFFF;
 
 constexpr FormDesign design{6060, 3630, navy, /*titleBar=*/false, /*icon=*/true};
 constexpr AccessibleDesign accessible{QAccessible::Dialog, "About", "Press any key to Continue..."};
 
 const char *const aboutLines[] = {
     "Vantrel Dedadaveve",
-    "Version: 2.0",
+    "Version: " VANTREL_VERSION,
     "Created: January 2004",
     "Author: Perrow",
     "Freeware",
@@ -27,13 +27,6 @@ const char *const aboutLines[] = {
     "For more freewares visit:",
     "",
 };
-
-void whiteOnNavy(Label &label)
-{
-    label.setForeColor(white);
-    label.setBackColor(navy);
-    label.setOpaque(true);
-}
 
 } // namespace
 
@@ -45,9 +38,9 @@ bool isWebAddress(const QUrl &url)
            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
 
-frmAbout::frmAbout(Program &program)
-    : Form(program, design, accessible), lblAbout(client()), Label1(client()), Image1(client()),
-      lblWebLink(client())
+frmAbout::frmAbout(WindowHost &program)
+    : ProgramWindow(program, design, accessible), lblAbout(client()), Label1(client()),
+      Image1(client()), lblWebLink(client())
 {
     lblWebLink.setGeometry(twipsRect(1080, 2640, 4335, 255));
     lblWebLink.setCaption(QUrl(webPageAddress()).host());
@@ -103,6 +96,6 @@ void frmAbout::lblWebLink_Click()
 
 void frmAbout::closeAbout()
 {
-    program().about.unload();
-    program().form1.show();
+    unloadForm();
+    program().showForm1();
 }

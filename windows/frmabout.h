@@ -3,8 +3,10 @@
 #include <QString>
 #include <cstdint>
 
-#include "windows/controls.h"
-#include "windows/form.h"
+#include "forms/image.h"
+#include "forms/label.h"
+#include "forms/linklabel.h"
+#include "windows/windowhost.h"
 
 class QUrl;
 
@@ -15,11 +17,11 @@ QString webPageAddress();
 // with a host, nothing that would open a file or run a program.
 bool isWebAddress(const QUrl &url);
 
-// Names the program and its maker; any key or click but on the icon
-// leads back to a fresh Form1.
-class frmAbout : public forms::Form {
+// Names the program and its maker; any key, or a click anywhere but on the
+// icon and the web link, leads back to a fresh Form1.
+class frmAbout : public ProgramWindow {
 public:
-    explicit frmAbout(forms::Program &program);
+    explicit frmAbout(WindowHost &program);
 
     void Form_Activate() override;
     void Form_Click() override;

@@ -1,14 +1,14 @@
 #include "windows/frmillegal.h"
 
-#include "windows/form1.h"
-#include "windows/program.h"
+#include "forms/fonts.h"
+#include "forms/random.h"
+#include "forms/twips.h"
+#include "windows/theme.h"
 
+using namespace theme;
 using namespace forms;
 
 namespace {
-
-constexpr OleColor navy = 0x00400000;
-constexpr OleColor cyan = 0x00FFFF00;
 
 constexpr FormDesign design{4680, 2295, navy, /*titleBar=*/false, /*icon=*/false};
 constexpr AccessibleDesign accessible{QAccessible::AlertMessage, "Please Enter a Valid Name !",
@@ -16,21 +16,17 @@ constexpr AccessibleDesign accessible{QAccessible::AlertMessage, "Please Enter a
 
 } // namespace
 
-frmillegal::frmillegal(Program &program)
-    : Form(program, design, accessible), Label1(client()), Label2(client())
+frmillegal::frmillegal(WindowHost &program)
+    : ProgramWindow(program, design, accessible), Label1(client()), Label2(client())
 {
     Label1.setGeometry(twipsRect(960, 480, 3135, 375));
     Label1.setCaption(QStringLiteral("Please Enter a Valid Name !"));
-    Label1.setForeColor(cyan);
-    Label1.setBackColor(navy);
-    Label1.setOpaque(true);
+    opaque(Label1, cyan);
     Label1.setFont(forms::font("Garamond", 14.25, false));
 
     Label2.setGeometry(twipsRect(1920, 1440, 735, 375));
     Label2.setCaption(QStringLiteral("&Okay"));
-    Label2.setForeColor(cyan);
-    Label2.setBackColor(navy);
-    Label2.setOpaque(true);
+    opaque(Label2, cyan);
     Label2.setFont(forms::font("Garamond", 15.75, true));
     Label2.setAccessKeyTarget(client());
     Label2.onClick = handler([this] { Label2_Click(); });
@@ -46,8 +42,8 @@ void frmillegal::Form_KeyPress(std::int16_t &KeyAscii)
 
 void frmillegal::Label2_Click()
 {
-    program().illegal.unload();
-    program().form1.show();
+    unloadForm();
+    program().showForm1();
 }
 
 void frmillegal::Timer1_Timer()

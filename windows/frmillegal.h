@@ -3,13 +3,14 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "windows/controls.h"
-#include "windows/form.h"
+#include "forms/buttonlabel.h"
+#include "forms/label.h"
+#include "windows/windowhost.h"
 
 // The notice for a name that cannot be used; Okay leads back to a fresh Form1.
-class frmillegal : public forms::Form {
+class frmillegal : public ProgramWindow {
 public:
-    explicit frmillegal(forms::Program &program);
+    explicit frmillegal(WindowHost &program);
 
     void Form_KeyPress(std::int16_t &KeyAscii) override;
     void Label2_Click();

@@ -3,13 +3,13 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "windows/controls.h"
-#include "windows/form.h"
+#include "forms/label.h"
+#include "windows/windowhost.h"
 
 // The pause between Okay and the result: seven ticks of 250 ms.
-class frminterpreting : public forms::Form {
+class frminterpreting : public ProgramWindow {
 public:
-    explicit frminterpreting(forms::Program &program);
+    explicit frminterpreting(WindowHost &program);
 
     void Form_Load() override;
     void Timer2_Timer();

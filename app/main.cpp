@@ -1,0 +1,24 @@
+#include <cstdio>
+
+#include "app/startup.h"
+#include "cli/commandline.h"
+#include "cli/explain.h"
+
+// The command line is read first, with Qt Core alone: help, version, usage
+// errors and the explained number never create a QApplication, so they
+// need no display.
+int main(int argc, char **argv)
+{
+    const cli::CommandLine commandLine = cli::parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case cli::CommandLine::Action::Exit:
+        return cli::finish(commandLine, stdout, stderr);
+    case cli::CommandLine::Action::Explain:
+        return cli::explainNames(commandLine, stdin, stdout, stderr);
+    case cli::CommandLine::Action::StartWindows:
+        break;
+    }
+    StartOptions options;
+    options.reduceMotion = commandLine.reduceMotion;
+    return vantrelMain(argc, argv, options);
+}

@@ -1,0 +1,101 @@
+#include "app/program.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QStyleHints>
+
+namespace app {
+
+namespace {
+
+// The program's own messages: what it could not load at start.
+Q_LOGGING_CATEGORY(lcApp, "vantrel.app")
+
+// Read by Qt's own PNG reader alone: with format detection on, the reader
+// first loads every image plugin to ask whether it reads PNG, which costs
+// more start-up time than the rest of the icon.
+QIcon programIcon()
+{
+    QImageReader reader(QStringLiteral(":/icon.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        qCWarning(lcApp) << "The program icon did not load:" << reader.errorString();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+Program::Program(engine::Module1 &state, forms::RandomSource &random, UrlOpener openUrl,
+                 std::function<void()> onEnd, desktop::Motion motion, desktop::TitleBars titleBars)
+    : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd)),
+      m_motion(motion), m_titleBars(titleBars), m_icon(programIcon())
+{
+    // A flash time of 0 is how desktops with the caret blink off ask for a
+    // steady caret.
+    if (m_motion == desktop::Motion::Reduced) {
+        m_cursorFlashTimeBefore = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+}
+
+Program::~Program()
+{
+    m_ended = true;
+    unloadAll();
+    if (m_motion == desktop::Motion::Reduced)
+        QGuiApplication::styleHints()->setCursorFlashTime(m_cursorFlashTimeBefore);
+}
+
+int Program::loadedCount() const
+{
+    return int(form1.isLoaded()) + int(interpreting.isLoaded()) + int(form2.isLoaded()) +
+           int(illegal.isLoaded()) + int(about.isLoaded());
+}
+
+void Program::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    unloadAll();
+    if (m_onEnd)
+        m_onEnd();
+}
+
+void Program::showForm2(const QString &numberCaption, const QString &description)
+{
+    Form2 &result = form2.load();
+    result.Label1.setCaption(description);
+    result.Label2.setCaption(numberCaption);
+    form2.show();
+}
+
+void Program::formUnloaded(forms::Form &form)
+{
+    form1.forget(form);
+    interpreting.forget(form);
+    form2.forget(form);
+    illegal.forget(form);
+    about.forget(form);
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this] {
+            if (loadedCount() == 0)
+                end();
+        },
+        Qt::QueuedConnection);
+}
+
+void Program::unloadAll()
+{
+    form1.unload();
+    interpreting.unload();
+    form2.unload();
+    illegal.unload();
+    about.unload();
+}
+
+} // namespace app

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QIcon>
+#include <QMargins>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "app/formslot.h"
+#include "desktop/motion.h"
+#include "desktop/platform.h"
+#include "engine/module1.h"
+#include "forms/random.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frmabout.h"
+#include "windows/frmillegal.h"
+#include "windows/frminterpreting.h"
+#include "windows/windowhost.h"
+
+namespace app {
+
+using UrlOpener = std::function<bool(const QUrl &)>;
+
+// What the windows share: the name state, the random source, the way to
+// open a web page, whether they may move on their own, who draws their
+// title bars, and the five windows. The program ends when a handler
+// returns and no window is loaded, or at once through end().
+class Program final : public WindowHost {
+public:
+    // With reduced motion the text caret stands still too, for as long as
+    // the program lives: the name box is the program's only text box.
+    Program(engine::Module1 &state, forms::RandomSource &random, UrlOpener openUrl,
+            std::function<void()> onEnd, desktop::Motion motion = desktop::Motion::Animated,
+            desktop::TitleBars titleBars = desktop::TitleBars::WindowManager);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    engine::Module1 &state() const override { return m_state; }
+    forms::RandomSource &random() const override { return m_random; }
+    bool openUrl(const QUrl &url) const override { return m_openUrl(url); }
+    desktop::Motion motion() const override { return m_motion; }
+    // The program icon, decoded once: every window shows this one, so the
+    // scaled copies Qt keeps for the window system are made once too.
+    const QIcon &icon() const override { return m_icon; }
+    desktop::TitleBars titleBars() const override { return m_titleBars; }
+    std::optional<QMargins> lastTitleFrame() const override { return m_lastTitleFrame; }
+    void setLastTitleFrame(const QMargins &frame) override { m_lastTitleFrame = frame; }
+
+    // Ends the program at once: every window goes and no handler runs after.
+    void end() override;
+    bool ended() const override { return m_ended; }
+    int loadedCount() const;
+
+    // Called by every unload: once the running handler has returned, a
+    // program without a loaded window ends.
+    void formUnloaded(forms::Form &form) override;
+
+    void showForm1() override { form1.show(); }
+    void showInterpreting() override { interpreting.show(); }
+    void showForm2(const QString &numberCaption, const QString &description) override;
+    void showIllegal() override { illegal.show(); }
+    void showAbout() override { about.show(); }
+
+    FormSlot<Form1> form1{*this};
+    FormSlot<frminterpreting> interpreting{*this};
+    FormSlot<Form2> form2{*this};
+    FormSlot<frmillegal> illegal{*this};
+    FormSlot<frmAbout> about{*this};
+
+private:
+    void unloadAll();
+
+    engine::Module1 &m_state;
+    forms::RandomSource &m_random;
+    UrlOpener m_openUrl;
+    std::function<void()> m_onEnd;
+    desktop::Motion m_motion;
+    desktop::TitleBars m_titleBars;
+    QIcon m_icon;
+    int m_cursorFlashTimeBefore = 0;
+    QObject m_context;
+    bool m_ended = false;
+    std::optional<QMargins> m_lastTitleFrame;
+};
+
+} // namespace app

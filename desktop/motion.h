@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <optional>
+
+namespace desktop {
+
+// Whether the windows move on their own: as designed, or held still for a
+// user who asked for reduced motion (the flashing labels and the moving
+// background are the kind of fast, large flashing that troubles people with
+// photosensitive epilepsy or migraine).
+enum class Motion { Animated, Reduced };
+
+// The value of Gtk/EnableAnimations in the bytes of an XSETTINGS manager's
+// _XSETTINGS_SETTINGS property: GNOME's "Animations" switch as GTK
+// desktops hand it to every X client. Nothing when the property does not
+// hold the setting as an integer, or is not a well-formed property.
+std::optional<bool> xsettingsEnableAnimations(QByteArrayView property);
+
+// What the desktop asks for, read once: the XSETTINGS property given (from
+// X11; empty elsewhere), then KDE's AnimationDurationFactor in the kdeglobals
+// files among the generic configuration places, merged as KDE's own
+// configuration library merges them: the user's file overrules the
+// system's, except where a system file locks the entry or the [KDE] group
+// with [$i]. Either source asking for reduced motion is enough. Only the
+// first MiB of each kdeglobals is read: real ones are a few KiB, and a huge
+// one must not cost its size in memory at every start. A setting that
+// cannot be read leaves the windows animated, without a word.
+Motion desktopMotion(QByteArrayView xsettings);
+
+// The same with the XSETTINGS property of the display the program runs on.
+Motion desktopMotion();
+
+// The option wins; otherwise the desktop decides.
+Motion motionAtStart(bool reduceMotionOption);
+
+} // namespace desktop

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+namespace desktop {
+
+// What decides where the windows can go, read before Qt starts.
+struct DisplaySetting {
+    QByteArray chosenPlatform;         // the user's own choice: QT_QPA_PLATFORM or -platform
+    QByteArray x11Display;             // DISPLAY or -display
+    QByteArray waylandDisplay;         // WAYLAND_DISPLAY
+    bool x11DisplayFromOption = false; // -display rather than DISPLAY
+};
+
+// What an X server made of a connection the program opened to see whether
+// the windows could go there.
+struct X11Answer {
+    enum class Outcome {
+        Opened,
+        NotThere,
+        // The server said no; `reason` holds its own words.
+        Refused,
+        // Nothing within x11AnswerTimeout: a server that is stopped, or
+        // something that is no X server listening at its address.
+        Silent,
+        // An answer that is not the X protocol.
+        Garbled,
+        // The desktop's XSETTINGS of a type that Qt 6.4's X platform would
+        // ask for again and again, with the server grabbed, for ever;
+        // `reason` names the type.
+        SettingsUnreadable,
+    };
+    Outcome outcome = Outcome::NotThere;
+    QByteArray reason;
+};
+
+// How long an X server has to answer. A stopped server or a silent socket
+// would otherwise hold the program, and later Qt, for ever; a live server
+// answers in milliseconds, so this is generous for a loaded machine.
+constexpr std::chrono::seconds x11AnswerTimeout{5};
+
+// What a display server at the name given makes of a connection; an empty
+// name is the default one.
+struct DisplayProbes {
+    std::function<X11Answer(const QByteArray &display)> x11;
+    std::function<bool(const QByteArray &display)> wayland;
+};
+
+struct DisplayChoice {
+    // The Qt platform to start on; empty leaves the choice to Qt.
+    QByteArray platform;
+    // Why no window can be shown, in one line for the user; empty when one can.
+    QString problem;
+};
+
+// X is preferred wherever it is there, XWayland included: only on X can the
+// program centre its windows and keep them off the taskbar. With Wayland
+// alone it runs natively; a platform the user chose is kept. A display that
+// is named but does not answer is a problem, so that Qt does not abort on it.
+DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &probes);
+
+DisplaySetting displaySetting(int argc, char **argv);
+
+// Connections opened and closed at once, with xcb and libwayland-client.
+// The X connection is made in a child process, which is given up on after
+// `x11Timeout`, and whose standard error keeps what xcb writes there itself
+// (a server's refusal) for the program's own line. None where the program
+// is built without them.
+DisplayProbes connectionProbes(std::chrono::milliseconds x11Timeout = x11AnswerTimeout);
+
+// Who draws a window's title bar: the window manager, as on X, or the
+// toolkit itself, as on Wayland, where Qt's own always offers minimise and
+// maximise and lets the window be dragged away.
+enum class TitleBars { WindowManager, Drawn };
+
+// Which of the two the running platform needs.
+TitleBars platformTitleBars();
+
+// Hands Qt the chosen platform while the application object is made, and
+// gives the environment back afterwards, so that programs started from
+// this one (the web browser) see the user's own settings.
+class PlatformForStart {
+public:
+    explicit PlatformForStart(const QByteArray &platform);
+    ~PlatformForStart() { restore(); }
+    void restore();
+
+    PlatformForStart(const PlatformForStart &) = delete;
+    PlatformForStart &operator=(const PlatformForStart &) = delete;
+
+private:
+    bool m_set = false;
+};
+
+} // namespace desktop

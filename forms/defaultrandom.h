@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRandomGenerator>
+
+#include "forms/random.h"
+
+namespace forms {
+
+// Never seeded by the program, so every run draws the same sequence.
+class DefaultRandom : public RandomSource {
+public:
+    double next() override { return m_generator.generateDouble(); }
+
+private:
+    QRandomGenerator m_generator;
+};
+
+} // namespace forms

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace forms {
+
+// Registers the embedded Garamond and the stand-ins for the other families
+// the windows name. Call once, after the application object exists.
+void registerFonts();
+
+// A font by the name a window asks for, at a size in points as the windows
+// were designed at 96 dots per inch, so text fits its label at any DPI.
+QFont font(const QString &family, double points, bool bold, bool italic = false);
+
+} // namespace forms

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QAccessible>
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "forms/colors.h"
+
+namespace forms {
+
+class Host;
+
+// Window properties that differ between the windows; sizes are client-area
+// sizes in twips.
+struct FormDesign {
+    int width = 0;
+    int height = 0;
+    OleColor backColor = 0;
+    bool titleBar = false;
+    bool icon = false;
+};
+
+// What a screen reader is told of a window. A dialog or an alert is read
+// out as it appears; a plain window only by its name.
+struct AccessibleDesign {
+    QAccessible::Role role = QAccessible::Window;
+    // The window's name when the caption gives none.
+    const char *name = nullptr;
+    // Said by the window's own area when it holds the focus: what the keys
+    // do there.
+    const char *keysHint = nullptr;
+};
+
+// One window of the program. The controls live on client(); a window
+// without a title bar draws the toolkit's fixed single border around it.
+// Handlers reach the program through host(), and run only while the
+// window is loaded and the program has not ended.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    Form(Host &host, const FormDesign &design, const AccessibleDesign &accessible);
+
+    QWidget *client() const { return m_client; }
+    Host &host() const { return m_host; }
+    OleColor backColor() const { return m_backColor; }
+    QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+
+    // 0 default arrow, 3 I-beam.
+    void setMousePointer(int pointer);
+    int mousePointer() const { return m_mousePointer; }
+
+    // Lifecycle steps, driven by the program; a window may unload itself.
+    void loadForm();
+    void showForm();
+    void unloadForm();
+    bool isUnloaded() const { return m_unloaded; }
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_KeyPress(std::int16_t &keyCode) { (void)keyCode; }
+    virtual void Form_Click() {}
+    virtual void Form_MouseMove() {}
+
+protected:
+    // A timer of this window: precise, so seven 250 ms ticks take 1.75 s;
+    // it starts with the load and stops at once with the unload.
+    void addTimer(QTimer &timer, int intervalMs, std::function<void()> handler);
+    // A timer that only changes how the window looks (a colour, a shape);
+    // with reduced motion it never starts, and the window keeps its design.
+    void addAnimation(QTimer &timer, int intervalMs, std::function<void()> handler);
+    // Wraps a handler so that it runs only while this window is live.
+    std::function<void()> handler(std::function<void()> body);
+    // The control that an access key moves the focus to.
+    virtual QWidget *focusTarget() { return m_client; }
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    bool live() const;
+    // Centres the window with the frame the window manager puts around it.
+    void centreOnScreen(const QMargins &frame);
+    // The windows stay where they were shown and as they were shown,
+    // whatever a window manager or another client does to them.
+    void keepInPlace();
+    void putBack();
+    void beSeen();
+    void keepShown();
+
+    Host &m_host;
+    QWidget *m_client;
+    OleColor m_backColor;
+    QAccessible::Role m_accessibleRole;
+    int m_mousePointer = 0;
+    bool m_unloaded = false;
+    QList<QTimer *> m_timers;
+    QList<QTimer *> m_animations;
+    // Where the window's client area was placed when it was shown.
+    std::optional<QPoint> m_place;
+    bool m_frameKnown = false;
+    // Kept transparent until placed with a frame the manager did not tell
+    // beforehand.
+    bool m_unseen = false;
+    QTimer m_keepInPlace;
+    int m_putBacks = 0;
+    int m_frameWaits = 0;
+};
+
+} // namespace forms

@@ -1,0 +1,42 @@
+#include "forms/keycodes.h"
+
+#include <QKeyEvent>
+
+#include "engine/keyfilter.h"
+
+namespace forms {
+
+QList<std::int16_t> keyCodes(const QKeyEvent &event)
+{
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return {13};
+    case Qt::Key_Backspace:
+        return {8};
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return {9};
+    case Qt::Key_Escape:
+        return {27};
+    default:
+        break;
+    }
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier))
+        return {};
+    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return {std::int16_t(key - Qt::Key_A + 1)};
+    // Keys beyond the character range (cursor, editing and function keys)
+    // give no character, whatever text the platform attaches to them.
+    if (key >= Qt::Key_Escape && key != Qt::Key_unknown)
+        return {};
+
+    QList<std::int16_t> codes;
+    for (const QChar c : event.text())
+        codes.append(engine::keyCodeOf(c.unicode()));
+    return codes;
+}
+
+} // namespace forms

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <cstdint>
+
+class QKeyEvent;
+
+namespace forms {
+
+// The key codes a key press stands for: the character's code for ASCII
+// (Enter 13, Backspace 8, Tab 9, Escape 27, Ctrl with a letter 1 to 26),
+// a code above 127 for any other character, nothing for keys that give no
+// character (arrows, Home, End, Delete, function keys) or for Alt chords.
+QList<std::int16_t> keyCodes(const QKeyEvent &event);
+
+} // namespace forms

@@ -1,0 +1,14 @@
+#include "forms/random.h"
+
+#include <cmath>
+
+namespace forms {
+
+std::int16_t roundHalfEven(double value)
+{
+    return static_cast<std::int16_t>(std::nearbyint(value));
+}
+
+int drawIndex(RandomSource &random, int k) { return roundHalfEven(random.next() * k); }
+
+} // namespace forms

@@ -1,0 +1,48 @@
+#include "forms/titlebar.h"
+
+#include <QIcon>
+#include <QPainter>
+
+#include "forms/colors.h"
+#include "forms/twips.h"
+
+namespace forms {
+
+namespace {
+
+constexpr int drawnTitleIconSize = 240; // twips
+constexpr int drawnTitleGap = 90;
+constexpr OleColor drawnTitleBackColor = COLOR_ACTIVECAPTION;
+constexpr OleColor drawnTitleForeColor = 0x00FFFFFF; // white
+
+} // namespace
+
+DrawnTitleBar::DrawnTitleBar(QWidget *window) : QWidget(window)
+{
+    QObject::connect(window, &QWidget::windowTitleChanged, this, [this] { update(); });
+    QObject::connect(window, &QWidget::windowIconChanged, this, [this] { update(); });
+}
+
+void DrawnTitleBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(drawnTitleBackColor));
+    const int iconSize = twips(drawnTitleIconSize);
+    const int gap = twips(drawnTitleGap);
+    int left = gap;
+    const QIcon icon = window()->windowIcon();
+    if (!icon.isNull()) {
+        icon.paint(&painter, QRect(left, (height() - iconSize) / 2, iconSize, iconSize));
+        left += iconSize + gap;
+    }
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(toQColor(drawnTitleForeColor));
+    const QRect captionArea = rect().adjusted(left, 0, -gap, 0);
+    painter.drawText(captionArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight,
+                                                      captionArea.width()));
+}
+
+} // namespace forms

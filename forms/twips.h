@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRect>
+
+namespace forms {
+
+// 15 twips make one device-independent pixel; Qt's own high-DPI scaling
+// carries that to the screen.
+constexpr int twipsPerPixel = 15;
+constexpr int twips(int value) { return (value + twipsPerPixel / 2) / twipsPerPixel; }
+constexpr int toTwips(int pixels) { return pixels * twipsPerPixel; }
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
+
+} // namespace forms
