@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "tests/jsonreference.h"
+#include "tests/cli/jsonreference.h"
 
 int main()
 {

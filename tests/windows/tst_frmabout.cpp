@@ -2,10 +2,10 @@
 #include <QPointer>
 #include <QtTest>
 
+#include "tests/windows/windowtest.h"
 #include "vantrel/version.h"
 #include "windows/form1.h"
 #include "windows/frmabout.h"
-#include "windowtest.h"
 
 namespace {
 

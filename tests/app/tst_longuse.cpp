@@ -4,10 +4,10 @@
 #include <malloc.h>
 #include <string>
 
+#include "tests/windows/windowtest.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frminterpreting.h"
-#include "windowtest.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANTREL_ASAN 1

@@ -2,10 +2,10 @@
 #include <QtTest>
 #include <functional>
 
+#include "tests/windows/windowtest.h"
 #include "windows/form1.h"
 #include "windows/frmillegal.h"
 #include "windows/frminterpreting.h"
-#include "windowtest.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "forms/shape.h"
 #include "forms/textbox.h"
 #include "forms/twips.h"
-#include "windowtest.h"
+#include "tests/windows/windowtest.h"
 
 using KeyCodeList = QList<std::int16_t>;
 

@@ -3,7 +3,7 @@
 #include "engine/keyfilter.h"
 #include "engine/module1.h"
 #include "engine/nametotal.h"
-#include "enginetest.h"
+#include "tests/engine/enginetest.h"
 
 using engine::OkayResult;
 Q_DECLARE_METATYPE(engine::OkayResult)

@@ -13,8 +13,8 @@
 #include "forms/linklabel.h"
 #include "forms/shape.h"
 #include "forms/textbox.h"
+#include "tests/windows/windowtest.h"
 #include "windows/form2.h"
-#include "windowtest.h"
 
 // The result window shows every description at one fixed size in a label of
 // fixed size, so each of the nine must fit it at the embedded Garamond.

@@ -3,12 +3,12 @@
 #include <QPointer>
 #include <QtTest>
 
+#include "tests/windows/windowtest.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
 #include "windows/frmillegal.h"
 #include "windows/frminterpreting.h"
-#include "windowtest.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <QtTest>
 #include <functional>
 
+#include "tests/windows/windowtest.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
 #include "windows/frmillegal.h"
 #include "windows/frminterpreting.h"
-#include "windowtest.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/keyfilter.h"
 #include "engine/module1.h"
-#include "enginetest.h"
+#include "tests/engine/enginetest.h"
 
 using engine::KeyOutcome;
 Q_DECLARE_METATYPE(engine::KeyOutcome)

@@ -13,7 +13,7 @@
 #include "forms/linklabel.h"
 #include "forms/shape.h"
 #include "forms/textbox.h"
-#include "windowtest.h"
+#include "tests/windows/windowtest.h"
 
 // Every key code, and random whole key events, in every window: the window
 // goes where the key leads and nowhere else, and nothing breaks on the way.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "windowtest.h"
+#include "tests/windows/windowtest.h"
 
 // Every pair of clicks, and random bursts of clicks, in every window: each
 // click leads where it should, and a click on a window that went already

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/explanation.h"
-#include "enginetest.h"
+#include "tests/engine/enginetest.h"
 
 // One character as text; QString::fromUcs4 would drop a U+FEFF.
 inline QString characterText(char32_t c)

@@ -17,8 +17,8 @@
 #include "engine/module1.h"
 #include "engine/nametotal.h"
 #include "engine/personalitytexts.h"
-#include "enginetest.h"
-#include "jsonreference.h"
+#include "tests/cli/jsonreference.h"
+#include "tests/engine/enginetest.h"
 #include "vantrel/version.h"
 
 using Action = cli::CommandLine::Action;

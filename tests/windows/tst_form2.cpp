@@ -5,10 +5,10 @@
 
 #include "engine/module1.h"
 #include "engine/personalitytexts.h"
+#include "tests/windows/windowtest.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frminterpreting.h"
-#include "windowtest.h"
 
 namespace {
 
