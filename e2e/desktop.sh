@@ -96,22 +96,28 @@ chmod 700 "$session_dir"
 groups=()
 command_pid=""
 
-cleanup() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    local index
-    # timeout leads a process group of its own, with the command in it.
-    [ -n "$command_pid" ] && kill -TERM -- "-$command_pid" 2>/dev/null || true
-    for ((index = ${#groups[@]} - 1; index >= 0; index--)); do
+# Stops the groups from $1 on, the last started first: TERM to all, then
+# five seconds for each before KILL.
+stop_groups() {
+    local first=$1 index
+    for ((index = ${#groups[@]} - 1; index >= first; index--)); do
         kill -TERM -- "-${groups[index]}" 2>/dev/null || true
     done
-    for ((index = ${#groups[@]} - 1; index >= 0; index--)); do
+    for ((index = ${#groups[@]} - 1; index >= first; index--)); do
         for _ in $(seq 50); do
             kill -0 -- "-${groups[index]}" 2>/dev/null || break
             sleep 0.1
         done
         kill -KILL -- "-${groups[index]}" 2>/dev/null || true
     done
+}
+
+cleanup() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    # timeout leads a process group of its own, with the command in it.
+    [ -n "$command_pid" ] && kill -TERM -- "-$command_pid" 2>/dev/null || true
+    stop_groups 0
     rm -rf "$session_dir"
     exit "$status"
 }

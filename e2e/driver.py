@@ -99,6 +99,17 @@ def run(*command, check_status=True):
     return result.stdout
 
 
+def stop_process(process):
+    """Ends a program the case started: TERM, then KILL after five seconds."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def wait_for(description, probe, timeout=TIMEOUT):
     """Polls probe until it returns something other than None; what it last
     saw goes into the failure message."""
@@ -448,13 +459,7 @@ class Program:
             return log.read()
 
     def stop(self):
-        if self.alive():
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
         self.log.close()
         os.unlink(self.log.name)
 

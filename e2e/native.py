@@ -13,7 +13,7 @@ import unittest
 from gi.repository import Gio, GLib
 
 from driver import (RESULT_CAPTION, TIMEOUT, TWIPS_PER_PIXEL, check, personality_number,
-                    wait_for)
+                    stop_process, wait_for)
 
 # The result window's client area inside its drawn 1-pixel border, and the
 # title bar the program draws itself where Wayland leaves it to the client.
@@ -148,13 +148,7 @@ class NativeTests(unittest.TestCase):
         self.wait_logged("the keyboard in the main window", r"wl_keyboard@\d+\.enter\(")
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
 
     def output(self):
         self.log.flush()

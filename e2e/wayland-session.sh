@@ -149,17 +149,8 @@ EOF
 
 # Stops what a failed try started (the groups from $1 on) and forgets it.
 stop_try() {
-    local first=$1 index
-    for ((index = ${#groups[@]} - 1; index >= first; index--)); do
-        kill -TERM -- "-${groups[index]}" 2>/dev/null || true
-    done
-    for ((index = ${#groups[@]} - 1; index >= first; index--)); do
-        for _ in $(seq 50); do
-            kill -0 -- "-${groups[index]}" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL -- "-${groups[index]}" 2>/dev/null || true
-    done
+    local first=$1
+    stop_groups "$first"
     groups=("${groups[@]:0:first}")
     rm -f "$session_dir"/ready* "$session_dir"/system-bus*
     unset DISPLAY XAUTHORITY WAYLAND_DISPLAY DBUS_SYSTEM_BUS_ADDRESS
