@@ -412,18 +412,23 @@ private:
         m_out.append(R"(,"number":)");
         m_out.append(Decimal(explanation.personalityNo));
         m_out.append(R"(,"steps":[)");
-        first = true;
-        for (const std::int16_t step : explanation.steps) {
-            if (!first)
-                m_out.append(',');
-            first = false;
-            m_out.append(Decimal(step));
-        }
+        steps(explanation, ",");
         m_out.append(R"(],"text":)");
         m_out.append(description(explanation));
         m_out.append(R"(,"total":)");
         m_out.append(Decimal(explanation.nameTotal));
         m_out.append("}\n");
+    }
+
+    void steps(const engine::Explanation &explanation, std::string_view separator)
+    {
+        bool first = true;
+        for (const std::int16_t step : explanation.steps) {
+            if (!first)
+                m_out.append(separator);
+            first = false;
+            m_out.append(Decimal(step));
+        }
     }
 
     void string(const QByteArray &utf8)
@@ -486,13 +491,7 @@ private:
         endField(field);
 
         field = startField("  Reduction ");
-        first = true;
-        for (const std::int16_t step : explanation.steps) {
-            if (!first)
-                m_out.append(" \u2192 ");
-            first = false;
-            m_out.append(Decimal(step));
-        }
+        steps(explanation, " \u2192 ");
         endField(field);
 
         field = startField("  Number    ");
