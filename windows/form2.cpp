@@ -49,8 +49,10 @@ Form2::Form2(WindowHost &program)
 
 void Form2::Form_Load()
 {
+    // The units as they are: read as UTF-16 text, a leading U+FEFF or U+FFFE
+    // would be taken for a byte order mark.
     setWindowTitle(QStringLiteral("INTERPRETATION RESULT - '") +
-                   QString::fromStdU16String(program().state().enteredName) + QStringLiteral("'"));
+                   QStringView(program().state().enteredName).toString() + QStringLiteral("'"));
 }
 
 void Form2::Form_KeyPress(std::int16_t &KeyAscii)

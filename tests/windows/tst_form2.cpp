@@ -183,19 +183,31 @@ void TestForm2::loadSetsCaptionBeforeLabelsAreWritten()
 void TestForm2::captionKeepsNameAsTyped_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("upper and lower case as typed") << QStringLiteral("Mary Ann");
-    QTest::newRow("lower case stays lower case") << QStringLiteral("mary ann");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("upper and lower case as typed") << QStringLiteral("Mary Ann") << true;
+    QTest::newRow("lower case stays lower case") << QStringLiteral("mary ann") << true;
     QTest::newRow("spaces at start and end stay inside the quotes")
-        << QStringLiteral("  Mary Ann   ");
-    QTest::newRow("a character outside ASCII is kept") << QStringLiteral("Zo\u00eb");
+        << QStringLiteral("  Mary Ann   ") << true;
+    QTest::newRow("a character outside ASCII is kept") << QStringLiteral("Zo\u00eb") << true;
+    // Read as UTF-16 with a byte order, these would be dropped or swap the rest.
+    QTest::newRow("a leading U+FEFF is kept") << QStringLiteral("\ufeffAnn") << true;
+    // No key gives it, the box refuses it typed; the state holds what it holds.
+    QTest::newRow("a leading U+FFFE is kept, the rest unswapped")
+        << QStringLiteral("\ufffeAnn") << false;
 }
 
 void TestForm2::captionKeepsNameAsTyped()
 {
     QFETCH(QString, name);
+    QFETCH(bool, typed);
     TestProgram t;
-    Form2 &form = *reach<Form2>(t, name);
-    QCOMPARE(form.windowTitle(), "INTERPRETATION RESULT - '" + name + "'");
+    if (!typed) {
+        tickPause(pauseFor(t, name, 1), 7);
+        betweenActions();
+    }
+    Form2 *form = typed ? reach<Form2>(t, name) : t.program.form2.get();
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), "INTERPRETATION RESULT - '" + name + "'");
 }
 
 void TestForm2::againStartsOver_data()
