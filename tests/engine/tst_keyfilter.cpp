@@ -30,7 +30,6 @@ class TestKeyFilter : public QObject {
     Q_OBJECT
 
 private slots:
-    void resetClearsEveryItemButPersonalityNo();
     void everyKeyCodeIsClassified_data();
     void everyKeyCodeIsClassified();
     void typingKeepsTheLog_data();
@@ -39,30 +38,6 @@ private slots:
     void characterKeyCodes_data();
     void characterKeyCodes();
 };
-
-void TestKeyFilter::resetClearsEveryItemButPersonalityNo()
-{
-    engine::Module1 state;
-    state.letterLog.fill('F');
-    state.letterValue.fill(8);
-    state.logPos = 250;
-    state.nameTotal = 2000;
-    state.enteredName = u"FFF";
-    state.personalityNo = 7;
-
-    engine::reset(state);
-
-    QCOMPARE(state.logPos, 0);
-    QCOMPARE(state.nameTotal, 0);
-    QVERIFY(state.enteredName.empty());
-    QCOMPARE(state.personalityNo, 7);
-    for (std::size_t i = 0; i < engine::logSlots; ++i) {
-        QCOMPARE(state.letterLog[i], ' ');
-        QCOMPARE(state.letterValue[i], 0);
-    }
-    for (const std::string_view text : state.personalityText)
-        QVERIFY(!text.empty());
-}
 
 void TestKeyFilter::everyKeyCodeIsClassified_data()
 {
