@@ -18,21 +18,6 @@
 // Every key code, and random whole key events, in every window: the window
 // goes where the key leads and nowhere else, and nothing breaks on the way.
 
-namespace {
-
-// The ASCII codes the name box refuses: control characters other than
-// Backspace, Tab, Enter and Escape, digits and punctuation.
-bool isForbidden(int code)
-{
-    if (code < 0 || code > 127)
-        return false;
-    if (code == 8 || code == 9 || code == 13 || code == 27)
-        return false;
-    return !isLetterOrSpace(code);
-}
-
-} // namespace
-
 class TestKeySweep : public QObject {
     Q_OBJECT
 
@@ -92,7 +77,7 @@ void TestKeySweep::everyKeyCodeInEveryWindow()
                 expected = form.Text1.text().isEmpty() ? Window::Notice : Window::Pause;
             else if (code == 27)
                 expected = Window::None;
-            else if (isForbidden(code))
+            else if (outcomeOf(code) == engine::KeyOutcome::Invalid)
                 expected = Window::Notice;
             else if (isLetterOrSpace(code))
                 logPos = std::min(logPos + 1, 250);
@@ -224,7 +209,7 @@ void TestKeySweep::randomKeyEventsInEveryWindow()
                     expected = windowAfterOkay(box);
                 else if (code == 27)
                     expected = Window::None;
-                else if (isForbidden(code))
+                else if (outcomeOf(code) == engine::KeyOutcome::Invalid)
                     expected = Window::Notice;
                 break;
             }

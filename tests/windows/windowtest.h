@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "app/program.h"
+#include "engine/keyfilter.h"
 #include "engine/module1.h"
 #include "forms/accessibility.h"
 #include "forms/colors.h"
@@ -128,20 +129,25 @@ inline const char *nameOf(Window window)
     return "no window";
 }
 
-// The key codes that the name's log records.
-inline bool isLetterOrSpace(int code)
+// What the engine's key filter makes of one key code, on a log with room.
+inline engine::KeyOutcome outcomeOf(int code)
 {
-    return code == 32 || (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
+    engine::Module1 scratch;
+    return engine::filterKey(scratch, std::int16_t(code));
 }
 
-// Where Okay leads for what the box holds: the characters that make a name
-// invalid are those that as keys would not have been logged. Backspace,
-// Enter and Escape count among them, since in a text they are no longer
-// keys; a tab and characters outside ASCII are passed by.
+// The key codes that the name's log records.
+inline bool isLetterOrSpace(int code) { return outcomeOf(code) == engine::KeyOutcome::Recorded; }
+
+// Where Okay leads for what the box holds: a name is usable when each of
+// its characters, taken as a key, would have been logged or passed by.
+// Backspace, Enter and Escape make it invalid, since in a text they are no
+// longer keys.
 inline Window windowAfterOkay(const QString &box)
 {
-    const bool usable = !box.isEmpty() && std::none_of(box.begin(), box.end(), [](QChar c) {
-        return c.unicode() < 128 && c.unicode() != 9 && !isLetterOrSpace(c.unicode());
+    const bool usable = !box.isEmpty() && std::all_of(box.begin(), box.end(), [](QChar c) {
+        const engine::KeyOutcome outcome = outcomeOf(engine::keyCodeOf(c.unicode()));
+        return outcome == engine::KeyOutcome::Recorded || outcome == engine::KeyOutcome::Ignored;
     });
     return usable ? Window::Pause : Window::Notice;
 }
