@@ -1,9 +1,10 @@
 #include "app/program.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QResource>
 #include <QStyleHints>
 
 namespace app {
@@ -13,16 +14,19 @@ namespace {
 // The program's own messages: what it could not load at start.
 Q_LOGGING_CATEGORY(lcApp, "vantrel.app")
 
-// Read by Qt's own PNG reader alone: with format detection on, the reader
-// first loads every image plugin to ask whether it reads PNG, which costs
-// more start-up time than the rest of the icon.
+// The pixels come ready in the resource, made from icon.png at build time:
+// decoding the PNG was the larger part of the icon's cost at every start.
 QIcon programIcon()
 {
-    QImageReader reader(QStringLiteral(":/icon.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull())
-        qCWarning(lcApp) << "The program icon did not load:" << reader.errorString();
+    constexpr int side = 32;
+    const QResource pixels(QStringLiteral(":/icon.argb32"));
+    if (!pixels.isValid() || pixels.size() != side * side * 4 ||
+        pixels.compressionAlgorithm() != QResource::NoCompression) {
+        qCWarning(lcApp) << "The program icon did not load: its pixels are not in the resources";
+        return {};
+    }
+    // The image only looks at the resource's bytes; the pixmap copies them.
+    const QImage image(pixels.data(), side, side, QImage::Format_ARGB32_Premultiplied);
     return QIcon(QPixmap::fromImage(image));
 }
 

@@ -202,7 +202,10 @@ void TestForm1::windowDesignOnEveryLoad()
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.backColor(), navy);
     QCOMPARE(form.client()->palette().color(QPalette::Window), QColor(0x00, 0x00, 0x40));
-    QVERIFY(!form.windowIcon().isNull());
+    // The icon's pixels, made ready at build time, are icon.png's.
+    QCOMPARE(
+        form.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(QStringLiteral(":/icon.png")).convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(form.mousePointer(), 3);
     QCOMPARE(form.client()->cursor().shape(), Qt::IBeamCursor);
     const QFontInfo windowFont(form.font());
