@@ -167,7 +167,10 @@ void Form::unloadForm()
 
 void Form::centreOnScreen(const QMargins &frame)
 {
-    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    // The pointer's place costs a round trip to the X server, and only
+    // tells something where there is more than one screen to choose from.
+    QScreen *screen =
+        QGuiApplication::screens().size() > 1 ? QGuiApplication::screenAt(QCursor::pos()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
