@@ -12,61 +12,6 @@
 
 namespace {
 
-// The moves from one window to the next, each made the way a user makes it.
-enum class Move { Okay, ForbiddenKey, EmptyName, About, SeventhTick, Again, NoticeOkay, AboutKey };
-
-Window windowLeftBy(Move move)
-{
-    switch (move) {
-    case Move::Okay:
-    case Move::ForbiddenKey:
-    case Move::EmptyName:
-    case Move::About:
-        return Window::Main;
-    case Move::SeventhTick:
-        return Window::Pause;
-    case Move::Again:
-        return Window::Result;
-    case Move::NoticeOkay:
-        return Window::Notice;
-    case Move::AboutKey:
-        break;
-    }
-    return Window::About;
-}
-
-void make(forms::Form &form, Move move)
-{
-    switch (move) {
-    case Move::Okay:
-        QTest::keyClicks(&static_cast<Form1 &>(form).Text1, "Ann");
-        QTest::keyClick(&static_cast<Form1 &>(form).Text1, Qt::Key_Return);
-        break;
-    case Move::ForbiddenKey:
-        QTest::keyClicks(&static_cast<Form1 &>(form).Text1, "An1");
-        break;
-    case Move::EmptyName:
-        QTest::mouseClick(&static_cast<Form1 &>(form).lblOkay, Qt::LeftButton);
-        break;
-    case Move::About:
-        QTest::mouseClick(&static_cast<Form1 &>(form).Label3, Qt::LeftButton);
-        break;
-    case Move::SeventhTick:
-        for (int tick = 0; tick < 7; ++tick)
-            static_cast<frminterpreting &>(form).Timer2_Timer();
-        break;
-    case Move::Again:
-        QTest::mouseClick(&static_cast<Form2 &>(form).Label3, Qt::LeftButton);
-        break;
-    case Move::NoticeOkay:
-        QTest::mouseClick(&static_cast<frmillegal &>(form).Label2, Qt::LeftButton);
-        break;
-    case Move::AboutKey:
-        QTest::keyClick(&form, Qt::Key_Space);
-        break;
-    }
-}
-
 // Notes how many windows are loaded at the moment another window is shown.
 class ShowWatcher : public QObject {
 public:
@@ -95,8 +40,6 @@ private:
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Move)
 
 class TestLifecycle : public QObject {
     Q_OBJECT
@@ -154,35 +97,21 @@ void TestLifecycle::oneWindowLoadedAlongTheMainRoad()
     QCOMPARE(visibleWindows(), 1);
 }
 
-void TestLifecycle::everyMoveHandsOverToOneWindow_data()
-{
-    QTest::addColumn<Move>("move");
-    QTest::addColumn<int>("loadedAtShow");
-    QTest::newRow("Okay: the main window goes, then the pause shows") << Move::Okay << 1;
-    QTest::newRow("forbidden key: the notice shows, then the main window goes")
-        << Move::ForbiddenKey << 2;
-    QTest::newRow("empty name: the main window goes, then the notice shows")
-        << Move::EmptyName << 1;
-    QTest::newRow("About: the main window goes, then About shows") << Move::About << 1;
-    QTest::newRow("seventh tick: the result shows, then the pause goes") << Move::SeventhTick << 2;
-    QTest::newRow("Again: the result goes, then the main window shows") << Move::Again << 1;
-    QTest::newRow("notice's Okay: the notice goes, then the main window shows")
-        << Move::NoticeOkay << 1;
-    QTest::newRow("a key in About: About goes, then the main window shows") << Move::AboutKey << 1;
-}
+// Where the next window shows first, both are loaded when it shows;
+// otherwise the window left has gone by then.
+void TestLifecycle::everyMoveHandsOverToOneWindow_data() { addMoveRows(); }
 
 void TestLifecycle::everyMoveHandsOverToOneWindow()
 {
     QFETCH(Move, move);
-    QFETCH(int, loadedAtShow);
     TestProgram t;
-    QPointer<forms::Form> left(reach(t, windowLeftBy(move)));
+    QPointer<forms::Form> left(reach(t, move.from));
     TestProgram::settle();
     QCOMPARE(t.program.loadedCount(), 1);
     {
         ShowWatcher watcher(t, *left);
-        make(*left, move);
-        QCOMPARE(watcher.loadedAtShow(), loadedAtShow);
+        move.make(*left);
+        QCOMPARE(watcher.loadedAtShow(), move.nextShownFirst ? 2 : 1);
     }
     QCOMPARE(t.program.loadedCount(), 1);
     // The window left is unloaded and hidden but not yet destroyed: the
@@ -195,6 +124,7 @@ void TestLifecycle::everyMoveHandsOverToOneWindow()
     QCOMPARE(t.program.loadedCount(), 1);
     QCOMPARE(visibleWindows(), 1);
     QCOMPARE(t.endCount, 0);
+    QVERIFY_SETTLED_ON(t, move.to, QByteArray("after the move"));
 }
 
 void TestLifecycle::unloadedWindowFinishesItsHandler()

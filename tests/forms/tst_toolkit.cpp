@@ -123,6 +123,16 @@ void TestToolkit::drawIndexRoundsTheScaledDraw_data()
     QTest::newRow("0.85 x 10 = 8.5 gives 8") << 0.85 << 10 << 8;
     QTest::newRow("0.05 x 10 = 0.5 gives 0") << 0.05 << 10 << 0;
     QTest::newRow("the largest draw below 1 gives k") << 0.9999999999 << 10 << 10;
+    // The draws the windows' flashing labels were checked with, k as each uses it.
+    QTest::newRow("0.99 x 5 = 4.95 gives 5") << 0.99 << 5 << 5;
+    QTest::newRow("0 x 10 gives 0") << 0.0 << 10 << 0;
+    QTest::newRow("0.15 x 10 = 1.5 gives 2") << 0.15 << 10 << 2;
+    QTest::newRow("0.25 x 10 = 2.5 gives 2") << 0.25 << 10 << 2;
+    QTest::newRow("0.45 x 10 = 4.5 gives 4") << 0.45 << 10 << 4;
+    QTest::newRow("0.5 x 10 = 5 gives 5") << 0.5 << 10 << 5;
+    QTest::newRow("0.7 x 10 = 7 gives 7") << 0.7 << 10 << 7;
+    QTest::newRow("0.75 x 10 = 7.5 gives 8") << 0.75 << 10 << 8;
+    QTest::newRow("0.999 x 10 = 9.99 gives 10") << 0.999 << 10 << 10;
 }
 
 void TestToolkit::drawIndexRoundsTheScaledDraw()

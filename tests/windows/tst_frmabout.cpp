@@ -23,11 +23,7 @@ const QString aboutText = QStringLiteral("Vantrel Dedadaveve\n"
 // can show that it starts over.
 const QString partOfAName = QStringLiteral("Mary");
 
-enum class ClickOn { Text, PressAnyKey, Background };
-
 } // namespace
-
-Q_DECLARE_METATYPE(ClickOn)
 
 class TestFrmAbout : public QObject {
     Q_OBJECT
@@ -46,8 +42,8 @@ private slots:
     void aboutTextOnEveryShowing();
     void anyKeyCloses_data();
     void anyKeyCloses();
-    void clickBesideIconAndLinkCloses_data();
-    void clickBesideIconAndLinkCloses();
+    void everyWayBackCloses_data();
+    void everyWayBackCloses();
     void clickOnIconLeavesItShown();
     void webLinkAsksOpenerOnEveryClick();
     void onlyWebAddressesAreOpened_data();
@@ -219,35 +215,17 @@ void TestFrmAbout::anyKeyCloses()
     checkBackInFreshMainWindow(t, about);
 }
 
-void TestFrmAbout::clickBesideIconAndLinkCloses_data()
-{
-    QTest::addColumn<ClickOn>("target");
-    QTest::newRow("click on the About text") << ClickOn::Text;
-    QTest::newRow("click on Press any key") << ClickOn::PressAnyKey;
-    QTest::newRow("click on the background") << ClickOn::Background;
-}
+// The clicks that close it, and a key as a user's way back among them.
+void TestFrmAbout::everyWayBackCloses_data() { addMoveRows(Window::About, Window::Main); }
 
-void TestFrmAbout::clickBesideIconAndLinkCloses()
+void TestFrmAbout::everyWayBackCloses()
 {
-    QFETCH(ClickOn, target);
+    QFETCH(Move, move);
     TestProgram t;
     QPointer<frmAbout> about = reach<frmAbout>(t, partOfAName);
     QVERIFY(about);
 
-    switch (target) {
-    case ClickOn::Text:
-        QTest::mouseClick(&about->lblAbout, Qt::LeftButton);
-        break;
-    case ClickOn::PressAnyKey:
-        QTest::mouseClick(&about->Label1, Qt::LeftButton);
-        break;
-    case ClickOn::Background: {
-        const QPoint bare(5, 5);
-        QCOMPARE(about->client()->childAt(bare), nullptr);
-        QTest::mouseClick(about->client(), Qt::LeftButton, {}, bare);
-        break;
-    }
-    }
+    move.make(*about);
 
     checkBackInFreshMainWindow(t, about);
 }
