@@ -20,57 +20,11 @@ namespace {
 
 using namespace theme;
 
-// The ways to a shown main window: at start, or back from another window.
-enum class Road { AtStart, AfterAgain, AfterNotice, AfterAbout };
-const std::pair<const char *, Road> roads[] = {
-    {"at start", Road::AtStart},
-    {"after Again in the result window", Road::AfterAgain},
-    {"after the notice's Okay", Road::AfterNotice},
-    {"after the About window", Road::AfterAbout}};
-
 // How a text reaches the box without a key press.
 enum class Delivery { SetText, Insert, PasteKey, PasteMenu, MiddleClick, Drop };
 
 // The ways to run Okay: a mouse click, the label's click handler, Enter.
 enum class Press { Click, ClickHandler, Enter };
-
-// Leaves a main window changed in every way its animations and the user
-// can change it, so that a fresh load has something to undo.
-void disturb(TestProgram &t, Form1 &form)
-{
-    t.random.script({0.9, 0.9, 0.3, 0.55});
-    form.Timer1_Timer();
-    form.Timer2_Timer();
-    form.Timer3_Timer();
-    form.Label_MouseMove();
-}
-
-// The main window as the road leaves it, after a first one was disturbed.
-Form1 &mainWindowBy(TestProgram &t, Road road)
-{
-    Form1 &first = t.program.form1.show();
-    if (road == Road::AtStart)
-        return first;
-    disturb(t, first);
-    switch (road) {
-    case Road::AtStart:
-        break;
-    case Road::AfterAgain:
-        reach(t, Window::Result, QStringLiteral("Mary Ann"));
-        t.program.form2.get()->Label3_Click();
-        break;
-    case Road::AfterNotice:
-        reach(t, Window::Notice, QStringLiteral("Jo1"));
-        t.program.illegal.get()->Label2_Click();
-        break;
-    case Road::AfterAbout:
-        reach(t, Window::About, QStringLiteral("Ann"));
-        QTest::keyClick(t.program.about.get(), Qt::Key_A);
-        break;
-    }
-    TestProgram::settle();
-    return *t.program.form1.get();
-}
 
 // The main window's controls by their names, and "window" for its bare area.
 ControlLookup controlsOf(Form1 &form)
@@ -114,7 +68,6 @@ void typeKey(QWidget *target, const QString &key)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Road)
 Q_DECLARE_METATYPE(Delivery)
 Q_DECLARE_METATYPE(Press)
 
@@ -144,8 +97,6 @@ private slots:
     void okayColourFromRandom_data();
     void okayColourFromRandom();
     void animationsStayWithinTheirPalettes();
-    void reducedMotionKeepsTheDesign_data();
-    void reducedMotionKeepsTheDesign();
     void caretStandsStillOnlyWithReducedMotion_data();
     void caretStandsStillOnlyWithReducedMotion();
 
@@ -182,7 +133,7 @@ private slots:
 void TestForm1::windowDesignOnEveryLoad_data()
 {
     QTest::addColumn<Road>("road");
-    addRowsForEach(roads);
+    addRowsForEach(mainWindowRoads);
 }
 
 void TestForm1::windowDesignOnEveryLoad()
@@ -293,7 +244,7 @@ void TestForm1::controlDesignOnEveryLoad_data()
          {{3480, 1560, 4095, 375}, {}, 0, false, {}, monoFamilies, 16, true, true}},
     };
     for (const auto &c : controls)
-        addRowsForEach(roads, c.row,
+        addRowsForEach(mainWindowRoads, c.row,
                        [&c](QTestData &row) { row << QString(c.control) << c.design; });
 }
 
@@ -1146,36 +1097,6 @@ void TestForm1::accessKeysOnlyMoveTheFocusToTheBox()
     // The label-buttons stay out of the Tab order.
     for (const forms::ButtonLabel *button : {&form.lblOkay, &form.Label3, &form.Label4})
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
-}
-
-void TestForm1::reducedMotionKeepsTheDesign_data()
-{
-    QTest::addColumn<Road>("road");
-    addRowsForEach(roads);
-}
-
-void TestForm1::reducedMotionKeepsTheDesign()
-{
-    QFETCH(Road, road);
-    TestProgram t(desktop::Motion::Reduced);
-    Form1 &form = mainWindowBy(t, road);
-    const int draws = t.random.draws();
-
-    for (const QTimer *timer : {&form.Timer1, &form.Timer2, &form.Timer3})
-        QVERIFY(!timer->isActive());
-    QCOMPARE(form.Label1.foreColor(), forms::COLOR_GRAYTEXT);
-    QCOMPARE(form.Shape1.shape(), 0);
-    QCOMPARE(form.Shape1.backColor(), navy);
-    QCOMPARE(form.lblOkay.foreColor(), cyan);
-    QCOMPARE(form.focusWidget(), &form.Text1);
-
-    // Keys and the road on are those of the animated window.
-    QTest::keyClicks(&form.Text1, "Mary Ann");
-    QCOMPARE(t.state.logPos, 8);
-    QTest::keyClick(&form.Text1, Qt::Key_Return);
-    QVERIFY_SETTLED_ON(t, Window::Pause, QByteArray("after Enter"));
-    QCOMPARE(t.state.personalityNo, 1);
-    QCOMPARE(t.random.draws(), draws);
 }
 
 void TestForm1::caretStandsStillOnlyWithReducedMotion_data()

@@ -48,7 +48,6 @@ private slots:
     void againColourFromRandom_data();
     void againColourFromRandom();
     void againColourStaysWithinPaletteAndExitKeepsItsColour();
-    void reducedMotionKeepsAgainStill();
     void secondNameLoadsResultAfresh();
     void screenReaderReadsTheResult_data();
     void screenReaderReadsTheResult();
@@ -368,24 +367,6 @@ void TestForm2::screenReaderReadsTheResult()
                                 {"Label2", &form.Label2},
                                 {"Label3", &form.Label3},
                                 {"Label4", &form.Label4}}));
-}
-
-void TestForm2::reducedMotionKeepsAgainStill()
-{
-    TestProgram t(desktop::Motion::Reduced);
-    Form2 *result = reach<Form2>(t, QStringLiteral("Mary Ann"));
-    QVERIFY(result);
-    QVERIFY(result->isVisible());
-    QVERIFY(!result->Timer1.isActive());
-    QCOMPARE(result->Label3.foreColor(), cyan);
-    QCOMPARE(result->Label4.foreColor(), cyan);
-    QCOMPARE(result->Label2.caption(), QStringLiteral("Your Personality is No. 1"));
-
-    QTest::keyClick(result, Qt::Key_Return);
-    QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after Enter"));
-    QCOMPARE(t.state.personalityNo, 0);
-    QVERIFY(!t.program.form1.get()->Timer2.isActive());
-    QCOMPARE(t.random.draws(), 0);
 }
 
 QTEST_MAIN(TestForm2)

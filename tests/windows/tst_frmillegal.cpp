@@ -11,16 +11,6 @@ namespace {
 
 using namespace theme;
 
-// What typed into a fresh main window leads to the notice: a forbidden
-// key, Okay on an empty box, or Okay on a name of spaces once the pause
-// has run out.
-const QString forbiddenKey = QStringLiteral("Ma1");
-const QString emptyName;
-const QString nameOfSpaces = QStringLiteral("  ");
-const std::pair<const char *, QString> roads[] = {{"after a forbidden key", forbiddenKey},
-                                                  {"after an empty name", emptyName},
-                                                  {"after a name of spaces", nameOfSpaces}};
-
 } // namespace
 
 class TestFrmIllegal : public QObject {
@@ -46,8 +36,6 @@ private slots:
     void okayColourFromRandom_data();
     void okayColourFromRandom();
     void okayColourStaysWithinPalette();
-    void reducedMotionKeepsOkayStill_data();
-    void reducedMotionKeepsOkayStill();
     void screenReaderReadsTheNotice_data();
     void screenReaderReadsTheNotice();
 };
@@ -55,7 +43,7 @@ private slots:
 void TestFrmIllegal::designValuesWhenShown_data()
 {
     QTest::addColumn<QString>("road");
-    addRowsForEach(roads);
+    addRowsForEach(noticeRoads);
 }
 
 void TestFrmIllegal::designValuesWhenShown()
@@ -116,7 +104,8 @@ void TestFrmIllegal::labelDesignValues_data()
           false}},
     };
     for (const auto &l : labels)
-        addRowsForEach(roads, l.row, [&l](QTestData &row) { row << QString(l.label) << l.design; });
+        addRowsForEach(noticeRoads, l.row,
+                       [&l](QTestData &row) { row << QString(l.label) << l.design; });
 }
 
 void TestFrmIllegal::labelDesignValues()
@@ -273,28 +262,6 @@ void TestFrmIllegal::okayColourStaysWithinPalette()
     frmillegal *notice = reach<frmillegal>(t, forbiddenKey);
     QVERIFY(notice);
     checkFlashesThroughPalette(t, notice->Label2, 10, [&] { notice->Timer1_Timer(); });
-}
-
-void TestFrmIllegal::reducedMotionKeepsOkayStill_data()
-{
-    QTest::addColumn<QString>("typed");
-    addRowsForEach(roads);
-}
-
-void TestFrmIllegal::reducedMotionKeepsOkayStill()
-{
-    QFETCH(QString, typed);
-    TestProgram t(desktop::Motion::Reduced);
-    frmillegal *notice = reach<frmillegal>(t, typed);
-    QVERIFY(notice);
-    QVERIFY(notice->isVisible());
-    QVERIFY(!notice->Timer1.isActive());
-    QCOMPARE(notice->Label2.foreColor(), cyan);
-    QCOMPARE(notice->Label1.foreColor(), cyan);
-
-    QTest::keyClick(notice, Qt::Key_Return);
-    QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after Enter"));
-    QCOMPARE(t.random.draws(), 0);
 }
 
 void TestFrmIllegal::screenReaderReadsTheNotice_data()

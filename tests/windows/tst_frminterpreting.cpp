@@ -35,7 +35,6 @@ private slots:
     void labelColourFromRandom_data();
     void labelColourFromRandom();
     void labelColourStaysWithinFirstSixEntries();
-    void reducedMotionStillCountsSevenTicks();
     void screenReaderReadsThePause_data();
     void screenReaderReadsThePause();
 };
@@ -244,33 +243,6 @@ void TestFrmInterpreting::labelColourStaysWithinFirstSixEntries()
     TestProgram t;
     frminterpreting &form = pauseFor(t, QStringLiteral("Mary"), 4);
     checkFlashesThroughPalette(t, form.Label1, 5, [&] { form.Timer3_Timer(); });
-}
-
-// With the window's real timers: the pause ticks on, its label does not.
-void TestFrmInterpreting::reducedMotionStillCountsSevenTicks()
-{
-    TestProgram t(desktop::Motion::Reduced);
-    QPointer<frminterpreting> pause = reach<frminterpreting>(t, QStringLiteral("Mary Ann"));
-    QVERIFY(pause);
-    QVERIFY(pause->Timer2.isActive());
-    QVERIFY(!pause->Timer3.isActive());
-    QList<int> ticks;
-    QList<forms::OleColor> colours;
-    // Runs after the window's own handler, which is connected first.
-    connect(&pause->Timer2, &QTimer::timeout, pause, [&] {
-        ticks.append(pause->tickCount);
-        colours.append(pause->Label1.foreColor());
-    });
-
-    QTRY_VERIFY_WITH_TIMEOUT(t.program.form2.isLoaded(), 20000);
-    QCOMPARE(ticks, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
-    QCOMPARE(colours, QList<forms::OleColor>(7, teal));
-    QVERIFY_SETTLED_ON(t, Window::Result, QByteArray("after the pause"));
-    QVERIFY(pause.isNull());
-    Form2 &result = *t.program.form2.get();
-    QCOMPARE(result.Label2.caption(), QStringLiteral("Your Personality is No. 1"));
-    QVERIFY(!result.Timer1.isActive());
-    QCOMPARE(t.random.draws(), 0);
 }
 
 void TestFrmInterpreting::screenReaderReadsThePause_data()

@@ -371,6 +371,65 @@ inline std::unique_ptr<TestProgram> programAt(Window window, const QString &type
     return t;
 }
 
+// The ways to a shown main window: at start, or back from another window.
+enum class Road { AtStart, AfterAgain, AfterNotice, AfterAbout };
+inline const std::pair<const char *, Road> mainWindowRoads[] = {
+    {"at start", Road::AtStart},
+    {"after Again in the result window", Road::AfterAgain},
+    {"after the notice's Okay", Road::AfterNotice},
+    {"after the About window", Road::AfterAbout}};
+
+Q_DECLARE_METATYPE(Road)
+
+// Leaves a main window changed in every way its animations and the user
+// can change it, so that a fresh load has something to undo.
+inline void disturbMainWindow(TestProgram &t, Form1 &form)
+{
+    t.random.script({0.9, 0.9, 0.3, 0.55});
+    form.Timer1_Timer();
+    form.Timer2_Timer();
+    form.Timer3_Timer();
+    form.Label_MouseMove();
+}
+
+// The main window as the road leaves it, after a first one was disturbed.
+inline Form1 &mainWindowBy(TestProgram &t, Road road)
+{
+    Form1 &first = t.program.form1.show();
+    if (road == Road::AtStart)
+        return first;
+    disturbMainWindow(t, first);
+    switch (road) {
+    case Road::AtStart:
+        break;
+    case Road::AfterAgain:
+        reach(t, Window::Result, QStringLiteral("Mary Ann"));
+        t.program.form2.get()->Label3_Click();
+        break;
+    case Road::AfterNotice:
+        reach(t, Window::Notice, QStringLiteral("Jo1"));
+        t.program.illegal.get()->Label2_Click();
+        break;
+    case Road::AfterAbout:
+        reach(t, Window::About, QStringLiteral("Ann"));
+        QTest::keyClick(t.program.about.get(), Qt::Key_A);
+        break;
+    }
+    TestProgram::settle();
+    return *t.program.form1.get();
+}
+
+// What typed into a fresh main window leads to the notice: a forbidden
+// key, Okay on an empty box, or Okay on a name of spaces once the pause
+// has run out.
+inline const QString forbiddenKey = QStringLiteral("Ma1");
+inline const QString emptyName;
+inline const QString nameOfSpaces = QStringLiteral("  ");
+inline const std::pair<const char *, QString> noticeRoads[] = {
+    {"after a forbidden key", forbiddenKey},
+    {"after an empty name", emptyName},
+    {"after a name of spaces", nameOfSpaces}};
+
 // The state as the Okay action leaves it for a name and a number set
 // directly, numbers that no name gives included, and the pause shown.
 inline frminterpreting &pauseFor(TestProgram &t, const QString &name, std::int16_t number)
