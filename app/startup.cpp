@@ -16,8 +16,9 @@
 int vantrelMain(int argc, char **argv, const StartOptions &options,
                 const std::function<void(app::Program &)> &afterStart)
 {
-    const desktop::DisplayChoice display =
-        desktop::chooseDisplay(desktop::displaySetting(argc, argv), desktop::connectionProbes());
+    const desktop::DisplayChoice display = desktop::chooseDisplay(
+        desktop::displaySetting(argc, argv),
+        desktop::connectionProbes(desktop::x11AnswerTimeout, forms::loadFontConfiguration));
     if (!display.problem.isEmpty()) {
         std::fprintf(stderr, "vantrel: %s\n", qPrintable(display.problem));
         return 1;

@@ -1,8 +1,8 @@
 // The floor for the terminal path: a program that loads the libraries the
-// program loads (Qt Widgets, Gui and Core, xcb and libwayland-client) and
+// program loads (Qt Widgets, Gui and Core, xcb and fontconfig) and
 // returns from main at once. One function of each is referenced, so that no linker drops one.
 #include <QApplication>
-#include <wayland-client.h>
+#include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
 int main(int argc, char **)
@@ -12,7 +12,7 @@ int main(int argc, char **)
         QGuiApplication::exec();
         QCoreApplication::exec();
         xcb_connect(nullptr, nullptr);
-        wl_display_connect(nullptr);
+        FcInit();
     }
     return 0;
 }

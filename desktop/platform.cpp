@@ -5,12 +5,14 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 #if VANTREL_X11
 #include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -221,7 +223,8 @@ ChildStatus probeInChild(const QByteArray &display)
     return status;
 }
 
-X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout)
+X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout,
+                   std::function<void()> &meanwhile)
 {
     using namespace std::chrono;
     int report[2];
@@ -251,6 +254,8 @@ X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout)
     QByteArray reason;
     bool ended = false;
     const auto deadline = steady_clock::now() + timeout;
+    if (const std::function<void()> work = std::exchange(meanwhile, nullptr))
+        work();
     while (!ended) {
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
         if (left.count() <= 0)
@@ -348,22 +353,62 @@ DisplaySetting displaySetting(int argc, char **argv)
 }
 
 #if VANTREL_X11
-DisplayProbes connectionProbes(std::chrono::milliseconds x11Timeout)
+namespace {
+
+// libwayland-client is loaded only when a Wayland display is asked, which
+// on X is never: linked, it and libffi cost every start their loading.
+struct WaylandClient {
+    decltype(&wl_display_connect) connect = nullptr;
+    decltype(&wl_display_disconnect) disconnect = nullptr;
+    decltype(&wl_log_set_handler_client) setLogHandler = nullptr;
+};
+
+std::optional<WaylandClient> loadWaylandClient()
 {
-    return {[x11Timeout](const QByteArray &display) { return probeX11(display, x11Timeout); },
-            [](const QByteArray &display) {
-                wl_log_set_handler_client(quietWaylandLog);
-                wl_display *connection =
-                    wl_display_connect(display.isEmpty() ? nullptr : display.constData());
-                wl_log_set_handler_client(waylandLogToStderr);
-                if (!connection)
-                    return false;
-                wl_display_disconnect(connection);
-                return true;
-            }};
+    // Never closed: Qt's Wayland platform, if it starts, loads the same.
+    void *library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return std::nullopt;
+    WaylandClient client;
+    client.connect =
+        reinterpret_cast<decltype(client.connect)>(dlsym(library, "wl_display_connect"));
+    client.disconnect =
+        reinterpret_cast<decltype(client.disconnect)>(dlsym(library, "wl_display_disconnect"));
+    client.setLogHandler = reinterpret_cast<decltype(client.setLogHandler)>(
+        dlsym(library, "wl_log_set_handler_client"));
+    if (!client.connect || !client.disconnect || !client.setLogHandler)
+        return std::nullopt;
+    return client;
+}
+
+bool probeWayland(const QByteArray &display)
+{
+    static const std::optional<WaylandClient> client = loadWaylandClient();
+    // Without the library there is no Wayland client on this machine, and
+    // Qt's Wayland platform could not start either.
+    if (!client)
+        return false;
+    client->setLogHandler(quietWaylandLog);
+    wl_display *connection = client->connect(display.isEmpty() ? nullptr : display.constData());
+    client->setLogHandler(waylandLogToStderr);
+    if (!connection)
+        return false;
+    client->disconnect(connection);
+    return true;
+}
+
+} // namespace
+
+DisplayProbes connectionProbes(std::chrono::milliseconds x11Timeout,
+                               std::function<void()> meanwhile)
+{
+    return {[x11Timeout, meanwhile = std::move(meanwhile)](const QByteArray &display) mutable {
+                return probeX11(display, x11Timeout, meanwhile);
+            },
+            probeWayland};
 }
 #else
-DisplayProbes connectionProbes(std::chrono::milliseconds) { return {}; }
+DisplayProbes connectionProbes(std::chrono::milliseconds, std::function<void()>) { return {}; }
 #endif
 
 TitleBars platformTitleBars()

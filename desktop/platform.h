@@ -67,9 +67,12 @@ DisplaySetting displaySetting(int argc, char **argv);
 // Connections opened and closed at once, with xcb and libwayland-client.
 // The X connection is made in a child process, which is given up on after
 // `x11Timeout`, and whose standard error keeps what xcb writes there itself
-// (a server's refusal) for the program's own line. None where the program
-// is built without them.
-DisplayProbes connectionProbes(std::chrono::milliseconds x11Timeout = x11AnswerTimeout);
+// (a server's refusal) for the program's own line. `meanwhile`, when given,
+// is run once while the first child connects: start-up work that needs no
+// display, done while the program would otherwise only wait. None where the
+// program is built without them.
+DisplayProbes connectionProbes(std::chrono::milliseconds x11Timeout = x11AnswerTimeout,
+                               std::function<void()> meanwhile = {});
 
 // Who draws a window's title bar: the window manager, as on X, or the
 // toolkit itself, as on Wayland, where Qt's own always offers minimise and

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 
 namespace forms {
 
@@ -40,6 +41,13 @@ void registerFonts()
     }
     for (const char *name : {"Garamond", "Verdana", "Lucida Console", "MS Sans Serif"})
         QFont::insertSubstitution(QLatin1String(name), familyFor(QLatin1String(name)));
+}
+
+void loadFontConfiguration()
+{
+    // Qt's own FcInit then finds it loaded; a configuration that does not
+    // load is Qt's to meet later, as it would without this.
+    FcInit();
 }
 
 QFont font(const QString &family, double points, bool bold, bool italic)
