@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QSet>
 #include <QStyleHints>
 #include <QtTest>
 #include <functional>
@@ -94,9 +95,7 @@ private slots:
     void shapeTakesKindThenColour();
     void shapeDrawsItsKind_data();
     void shapeDrawsItsKind();
-    void okayColourFromRandom_data();
-    void okayColourFromRandom();
-    void animationsStayWithinTheirPalettes();
+    void shapeTakesOnlyItsKindsAndColours();
     void caretStandsStillOnlyWithReducedMotion_data();
     void caretStandsStillOnlyWithReducedMotion();
 
@@ -394,31 +393,7 @@ void TestForm1::shapeDrawsItsKind()
     QCOMPARE(colourAt(260, 85), green);
 }
 
-void TestForm1::okayColourFromRandom_data()
-{
-    QTest::addColumn<double>("draw");
-    QTest::addColumn<int>("entry");
-    // The draw scaled by 10; how it rounds is the toolkit's.
-    QTest::newRow("0.7 x 10 is light grey") << 0.7 << 7;
-}
-
-void TestForm1::okayColourFromRandom()
-{
-    QFETCH(double, draw);
-    QFETCH(int, entry);
-    TestProgram t;
-    Form1 &form = t.program.form1.show();
-    t.random.script({draw, 0.25});
-    form.Timer3_Timer();
-    QCOMPARE(form.lblOkay.foreColor(), forms::paletteColor(entry));
-    QCOMPARE(form.lblOkay.palette().color(QPalette::WindowText),
-             forms::toQColor(forms::paletteColor(entry)));
-    QCOMPARE(t.random.next(), 0.25);
-    QCOMPARE(form.Label3.foreColor(), cyan);
-    QCOMPARE(form.Label4.foreColor(), cyan);
-}
-
-void TestForm1::animationsStayWithinTheirPalettes()
+void TestForm1::shapeTakesOnlyItsKindsAndColours()
 {
     // Draws spread evenly over [0, 1): every value each animation may take
     // comes up, and no other.
@@ -438,7 +413,6 @@ void TestForm1::animationsStayWithinTheirPalettes()
     }
     QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4, 5}));
     QCOMPARE(shapeColours, (QSet<int>{0, 1, 2, 3, 4, 5}));
-    checkFlashesThroughPalette(t, form.lblOkay, 10, [&] { form.Timer3_Timer(); });
 }
 
 void TestForm1::pointerRule_data()

@@ -45,9 +45,6 @@ private slots:
     void otherKeysDoNothing_data();
     void otherKeysDoNothing();
     void exitEndsTheProgram();
-    void againColourFromRandom_data();
-    void againColourFromRandom();
-    void againColourStaysWithinPaletteAndExitKeepsItsColour();
     void secondNameLoadsResultAfresh();
     void screenReaderReadsTheResult_data();
     void screenReaderReadsTheResult();
@@ -276,39 +273,6 @@ void TestForm2::exitEndsTheProgram()
     QCOMPARE(t.endCount, 1);
     QCOMPARE(t.program.loadedCount(), 0);
     QCOMPARE(visibleWindows(), 0);
-}
-
-void TestForm2::againColourFromRandom_data()
-{
-    QTest::addColumn<double>("random");
-    QTest::addColumn<int>("entry");
-    // The draw scaled by 10; how it rounds is the toolkit's.
-    QTest::newRow("0.5 x 10 gives entry 5") << 0.5 << 5;
-}
-
-void TestForm2::againColourFromRandom()
-{
-    QFETCH(double, random);
-    QFETCH(int, entry);
-    TestProgram t;
-    Form2 &form = *reach<Form2>(t, maryAnn);
-    t.random.script({random});
-    form.Timer1_Timer();
-    QCOMPARE(form.Label3.foreColor(), forms::paletteColor(entry));
-    QCOMPARE(form.Label3.backColor(), navy);
-    QCOMPARE(form.Label4.foreColor(), cyan);
-}
-
-void TestForm2::againColourStaysWithinPaletteAndExitKeepsItsColour()
-{
-    TestProgram t;
-    Form2 &form = *reach<Form2>(t, maryAnn);
-    checkFlashesThroughPalette(t, form.Label3, 10, [&] {
-        form.Timer1_Timer();
-        QCOMPARE(form.Label4.foreColor(), cyan);
-    });
-    QCOMPARE(form.Label2.foreColor(), cyan);
-    QCOMPARE(form.Label1.foreColor(), white);
 }
 
 void TestForm2::secondNameLoadsResultAfresh()

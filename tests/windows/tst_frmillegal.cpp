@@ -33,9 +33,6 @@ private slots:
     void clicksBesideOkayChangeNothing_data();
     void clicksBesideOkayChangeNothing();
     void everyShowingStartsFromDesign();
-    void okayColourFromRandom_data();
-    void okayColourFromRandom();
-    void okayColourStaysWithinPalette();
     void screenReaderReadsTheNotice_data();
     void screenReaderReadsTheNotice();
 };
@@ -232,36 +229,6 @@ void TestFrmIllegal::everyShowingStartsFromDesign()
         QVERIFY(t.program.form1.isLoaded());
         QCOMPARE(t.endCount, 0);
     }
-}
-
-void TestFrmIllegal::okayColourFromRandom_data()
-{
-    QTest::addColumn<double>("random");
-    QTest::addColumn<int>("entry");
-    // The draw scaled by 10; how it rounds is the toolkit's.
-    QTest::newRow("0.5 x 10 gives entry 5") << 0.5 << 5;
-}
-
-void TestFrmIllegal::okayColourFromRandom()
-{
-    QFETCH(double, random);
-    QFETCH(int, entry);
-    TestProgram t;
-    frmillegal *notice = reach<frmillegal>(t, forbiddenKey);
-    QVERIFY(notice);
-    t.random.script({random});
-    notice->Timer1_Timer();
-    QCOMPARE(notice->Label2.foreColor(), forms::paletteColor(entry));
-    QCOMPARE(notice->Label2.backColor(), navy);
-    QCOMPARE(notice->Label1.foreColor(), cyan);
-}
-
-void TestFrmIllegal::okayColourStaysWithinPalette()
-{
-    TestProgram t;
-    frmillegal *notice = reach<frmillegal>(t, forbiddenKey);
-    QVERIFY(notice);
-    checkFlashesThroughPalette(t, notice->Label2, 10, [&] { notice->Timer1_Timer(); });
 }
 
 void TestFrmIllegal::screenReaderReadsTheNotice_data()

@@ -32,9 +32,6 @@ private slots:
     void numberOutsideOneToNineShowsTheNotice();
     void nameOfSpacesTypedInFormOneShowsTheNotice();
     void secondNameWaitsSevenTicksAgain();
-    void labelColourFromRandom_data();
-    void labelColourFromRandom();
-    void labelColourStaysWithinFirstSixEntries();
     void screenReaderReadsThePause_data();
     void screenReaderReadsThePause();
 };
@@ -215,34 +212,6 @@ void TestFrmInterpreting::secondNameWaitsSevenTicksAgain()
     QVERIFY(t.program.form2.isLoaded());
     QCOMPARE(t.program.form2.get()->windowTitle(), QStringLiteral("INTERPRETATION RESULT - 'Bob'"));
     QVERIFY_SETTLED_ON(t, Window::Result, QByteArray("after the second pause"));
-}
-
-void TestFrmInterpreting::labelColourFromRandom_data()
-{
-    QTest::addColumn<double>("random");
-    QTest::addColumn<int>("entry");
-    // The draw scaled by 5; how it rounds is the toolkit's.
-    QTest::newRow("0.7 x 5 = 3.5 gives red") << 0.7 << 4;
-}
-
-void TestFrmInterpreting::labelColourFromRandom()
-{
-    QFETCH(double, random);
-    QFETCH(int, entry);
-    TestProgram t;
-    frminterpreting &form = pauseFor(t, QStringLiteral("Mary"), 4);
-    t.random.script({random});
-    form.Timer3_Timer();
-    QCOMPARE(form.Label1.foreColor(), forms::paletteColor(entry));
-    QCOMPARE(form.Label1.backColor(), navy);
-    QCOMPARE(form.tickCount, 0);
-}
-
-void TestFrmInterpreting::labelColourStaysWithinFirstSixEntries()
-{
-    TestProgram t;
-    frminterpreting &form = pauseFor(t, QStringLiteral("Mary"), 4);
-    checkFlashesThroughPalette(t, form.Label1, 5, [&] { form.Timer3_Timer(); });
 }
 
 void TestFrmInterpreting::screenReaderReadsThePause_data()

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QUrl>
 #include <QtTest>
 #include <algorithm>
@@ -521,29 +520,6 @@ void checkBackInFreshMainWindow(TestProgram &t, const QPointer<F> &left)
     QVERIFY(!t.program.ended());
     QVERIFY(t.program.form1.isLoaded());
     QVERIFY(t.opened.isEmpty());
-}
-
-// Ticks a flashing label through draws from 0 to just below 1: it must take
-// palette entries 0 to lastEntry, every one of them, and no other.
-template <class Tick>
-void checkFlashesThroughPalette(TestProgram &t, const forms::Label &label, int lastEntry, Tick tick)
-{
-    QList<double> values;
-    for (int i = 0; i < 1000; ++i)
-        values.append(i / 1000.0);
-    values.append(0.999999);
-    t.random.script(values);
-
-    QList<forms::OleColor> allowed;
-    for (int n = 0; n <= lastEntry; ++n)
-        allowed.append(forms::paletteColor(n));
-    QSet<forms::OleColor> seen;
-    for (const double value : std::as_const(values)) {
-        tick();
-        QVERIFY2(allowed.contains(label.foreColor()), qPrintable(QString::number(value)));
-        seen.insert(label.foreColor());
-    }
-    QCOMPARE(seen.size(), allowed.size());
 }
 
 // Adds a row for each of the ways, named by `what` and the way, with the

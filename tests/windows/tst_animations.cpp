@@ -1,0 +1,263 @@
+// The windows' animations, window by window. A flashing label takes its
+// colour from one draw, scaled by its own k, and changes nothing else; with
+// reduced motion no animation runs and nothing is drawn from the random
+// source, every window keeps its design, and the keys and the pause's count
+// lead on as they do animated.
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QtTest>
+
+#include "tests/windows/windowtest.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frmabout.h"
+#include "windows/frmillegal.h"
+#include "windows/frminterpreting.h"
+
+using namespace theme;
+
+namespace {
+
+// A label that flashes: the window it is in, how it is reached, the label,
+// its timer's handler and the k its draw is scaled by.
+struct Flash {
+    Window window = Window::None;
+    QString typed;
+    std::function<forms::Label &(forms::Form &)> label;
+    std::function<void(forms::Form &)> tick;
+    int k = 0;
+};
+
+template <class F>
+F &as(forms::Form &form)
+{
+    return static_cast<F &>(form);
+}
+
+// Every label's colours but one, to see that a tick leaves them be.
+QList<std::pair<forms::OleColor, forms::OleColor>> coloursBeside(forms::Form &form,
+                                                                 const forms::Label &flashing)
+{
+    QList<std::pair<forms::OleColor, forms::OleColor>> colours;
+    for (const forms::Label *label : form.findChildren<forms::Label *>()) {
+        if (label != &flashing)
+            colours.append({label->foreColor(), label->backColor()});
+    }
+    return colours;
+}
+
+// Ticks a flashing label through draws from 0 to just below 1: it must take
+// palette entries 0 to lastEntry, every one of them, and no other.
+template <class Tick>
+void checkFlashesThroughPalette(TestProgram &t, const forms::Label &label, int lastEntry, Tick tick)
+{
+    QList<double> values;
+    for (int i = 0; i < 1000; ++i)
+        values.append(i / 1000.0);
+    values.append(0.999999);
+    t.random.script(values);
+
+    QList<forms::OleColor> allowed;
+    for (int n = 0; n <= lastEntry; ++n)
+        allowed.append(forms::paletteColor(n));
+    QSet<forms::OleColor> seen;
+    for (const double value : std::as_const(values)) {
+        tick();
+        QVERIFY2(allowed.contains(label.foreColor()), qPrintable(QString::number(value)));
+        seen.insert(label.foreColor());
+    }
+    QCOMPARE(seen.size(), allowed.size());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Flash)
+
+class TestAnimations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { forms::registerFonts(); }
+    void flashingLabelTakesOneDraw_data();
+    void flashingLabelTakesOneDraw();
+    void flashingLabelStaysWithinItsPalette_data();
+    void flashingLabelStaysWithinItsPalette();
+    void everyWindowKeepsStill_data();
+    void everyWindowKeepsStill();
+};
+
+static void addFlashColumns()
+{
+    QTest::addColumn<Flash>("flash");
+    QTest::newRow("main window's Okay")
+        << Flash{Window::Main, QString(),
+                 [](forms::Form &f) -> forms::Label & { return as<Form1>(f).lblOkay; },
+                 [](forms::Form &f) { as<Form1>(f).Timer3_Timer(); }, 10};
+    QTest::newRow("pause's label")
+        << Flash{Window::Pause, QStringLiteral("Mary"),
+                 [](forms::Form &f) -> forms::Label & { return as<frminterpreting>(f).Label1; },
+                 [](forms::Form &f) { as<frminterpreting>(f).Timer3_Timer(); }, 5};
+    QTest::newRow("result's Again")
+        << Flash{Window::Result, QStringLiteral("Mary Ann"),
+                 [](forms::Form &f) -> forms::Label & { return as<Form2>(f).Label3; },
+                 [](forms::Form &f) { as<Form2>(f).Timer1_Timer(); }, 10};
+    QTest::newRow("notice's Okay")
+        << Flash{Window::Notice, QStringLiteral("Ma1"),
+                 [](forms::Form &f) -> forms::Label & { return as<frmillegal>(f).Label2; },
+                 [](forms::Form &f) { as<frmillegal>(f).Timer1_Timer(); }, 10};
+}
+
+void TestAnimations::flashingLabelTakesOneDraw_data() { addFlashColumns(); }
+
+// How a draw rounds is the toolkit's; the draw 0.7 tells k = 10 (7) from
+// k = 5 (3.5 gives 4).
+void TestAnimations::flashingLabelTakesOneDraw()
+{
+    QFETCH(Flash, flash);
+    TestProgram t;
+    forms::Form *form = reach(t, flash.window, flash.typed);
+    QVERIFY(form);
+    forms::Label &label = flash.label(*form);
+    const forms::OleColor back = label.backColor();
+    const auto beside = coloursBeside(*form, label);
+    const int ticks = flash.window == Window::Pause ? as<frminterpreting>(*form).tickCount : 0;
+    t.random.script({0.7, 0.25});
+    flash.tick(*form);
+
+    const forms::OleColor entry = forms::paletteColor(flash.k == 5 ? 4 : 7);
+    QCOMPARE(label.foreColor(), entry);
+    QCOMPARE(label.palette().color(QPalette::WindowText), forms::toQColor(entry));
+    QCOMPARE(label.backColor(), back);
+    QCOMPARE(t.random.next(), 0.25);
+    QCOMPARE(coloursBeside(*form, label), beside);
+    // The flash is not the pause's count.
+    if (flash.window == Window::Pause)
+        QCOMPARE(as<frminterpreting>(*form).tickCount, ticks);
+}
+
+void TestAnimations::flashingLabelStaysWithinItsPalette_data() { addFlashColumns(); }
+
+void TestAnimations::flashingLabelStaysWithinItsPalette()
+{
+    QFETCH(Flash, flash);
+    TestProgram t;
+    forms::Form *form = reach(t, flash.window, flash.typed);
+    QVERIFY(form);
+    forms::Label &label = flash.label(*form);
+    const auto beside = coloursBeside(*form, label);
+    checkFlashesThroughPalette(t, label, flash.k, [&] {
+        flash.tick(*form);
+        QCOMPARE(coloursBeside(*form, label), beside);
+    });
+}
+
+void TestAnimations::everyWindowKeepsStill_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<QString>("typed");
+    for (const auto &[name, road] : mainWindowRoads)
+        QTest::addRow("main window %s", name) << Window::Main << road << QString();
+    QTest::newRow("pause") << Window::Pause << Road::AtStart << QStringLiteral("Mary Ann");
+    QTest::newRow("result") << Window::Result << Road::AtStart << QStringLiteral("Mary Ann");
+    for (const auto &[name, typed] : noticeRoads)
+        QTest::addRow("notice %s", name) << Window::Notice << Road::AtStart << typed;
+    QTest::newRow("About") << Window::About << Road::AtStart << QStringLiteral("Ann");
+}
+
+void TestAnimations::everyWindowKeepsStill()
+{
+    QFETCH(Window, window);
+    QFETCH(Road, road);
+    QFETCH(QString, typed);
+    TestProgram t(desktop::Motion::Reduced);
+    if (window == Window::Main)
+        mainWindowBy(t, road);
+    else
+        reach(t, window, typed);
+    QVERIFY_SETTLED_ON(t, window, QByteArray("on the way"));
+    // Only a main window disturbed by hand on its road has drawn.
+    const int draws = t.random.draws();
+    if (window != Window::Main || road == Road::AtStart)
+        QCOMPARE(draws, 0);
+
+    switch (window) {
+    case Window::Main: {
+        Form1 &form = *t.program.form1.get();
+        for (const QTimer *timer : {&form.Timer1, &form.Timer2, &form.Timer3})
+            QVERIFY(!timer->isActive());
+        QCOMPARE(form.Label1.foreColor(), forms::COLOR_GRAYTEXT);
+        QCOMPARE(form.Shape1.shape(), 0);
+        QCOMPARE(form.Shape1.backColor(), navy);
+        QCOMPARE(form.lblOkay.foreColor(), cyan);
+        QCOMPARE(form.focusWidget(), &form.Text1);
+
+        QTest::keyClicks(&form.Text1, "Mary Ann");
+        QCOMPARE(t.state.logPos, 8);
+        QTest::keyClick(&form.Text1, Qt::Key_Return);
+        QVERIFY_SETTLED_ON(t, Window::Pause, QByteArray("after Enter"));
+        QCOMPARE(t.state.personalityNo, 1);
+        break;
+    }
+    case Window::Pause: {
+        // With the window's real timers: the pause ticks on, its label does not.
+        QPointer<frminterpreting> pause = t.program.interpreting.get();
+        QVERIFY(pause->Timer2.isActive());
+        QVERIFY(!pause->Timer3.isActive());
+        QList<int> ticks;
+        QList<forms::OleColor> colours;
+        // Runs after the window's own handler, which is connected first.
+        connect(&pause->Timer2, &QTimer::timeout, pause, [&] {
+            ticks.append(pause->tickCount);
+            colours.append(pause->Label1.foreColor());
+        });
+
+        QTRY_VERIFY_WITH_TIMEOUT(t.program.form2.isLoaded(), 20000);
+        QCOMPARE(ticks, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+        QCOMPARE(colours, QList<forms::OleColor>(7, teal));
+        QVERIFY_SETTLED_ON(t, Window::Result, QByteArray("after the pause"));
+        QVERIFY(pause.isNull());
+        Form2 &result = *t.program.form2.get();
+        QCOMPARE(result.Label2.caption(), QStringLiteral("Your Personality is No. 1"));
+        QVERIFY(!result.Timer1.isActive());
+        break;
+    }
+    case Window::Result: {
+        Form2 &result = *t.program.form2.get();
+        QVERIFY(result.isVisible());
+        QVERIFY(!result.Timer1.isActive());
+        QCOMPARE(result.Label3.foreColor(), cyan);
+        QCOMPARE(result.Label4.foreColor(), cyan);
+        QCOMPARE(result.Label2.caption(), QStringLiteral("Your Personality is No. 1"));
+
+        QTest::keyClick(&result, Qt::Key_Return);
+        QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after Enter"));
+        QCOMPARE(t.state.personalityNo, 0);
+        QVERIFY(!t.program.form1.get()->Timer2.isActive());
+        break;
+    }
+    case Window::Notice: {
+        frmillegal &notice = *t.program.illegal.get();
+        QVERIFY(notice.isVisible());
+        QVERIFY(!notice.Timer1.isActive());
+        QCOMPARE(notice.Label2.foreColor(), cyan);
+        QCOMPARE(notice.Label1.foreColor(), cyan);
+
+        QTest::keyClick(&notice, Qt::Key_Return);
+        QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after Enter"));
+        break;
+    }
+    case Window::About:
+        // It has no animation; a key leads back as it does animated.
+        QTest::keyClick(t.program.about.get(), Qt::Key_Return);
+        QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after Enter"));
+        break;
+    case Window::None:
+        QFAIL("no window to check");
+    }
+    QCOMPARE(t.random.draws(), draws);
+}
+
+QTEST_MAIN(TestAnimations)
+#include "tst_animations.moc"
