@@ -143,9 +143,10 @@ class NativeTests(unittest.TestCase):
         # A compositor's seat may have no keyboard until a first key comes
         # (headless mutter): a Shift alone brings it, and types nothing.
         self.read_from = 0
+        main = self.wait_window("the main window", r"set_title\(")
         self.wait_logged("the main window's first frame", r"\.attach\(wl_buffer@")
         self.keyboard.send([(KEY_CODES["Shift"], True), (KEY_CODES["Shift"], False)])
-        self.wait_logged("the keyboard in the main window", r"wl_keyboard@\d+\.enter\(")
+        self.wait_keyboard("the main window", main)
 
     def stop(self):
         stop_process(self.process)
@@ -169,24 +170,69 @@ class NativeTests(unittest.TestCase):
             return None, output[-600:]
         return wait_for(description, seen)
 
+    def wait_window(self, description, title):
+        """Waits for a window to be made with a title matching title, and
+        gives its surface. Qt gives a new window its role and its title in
+        one go, so a title set again on a window made before is passed over."""
+        return self.wait_logged(description, r"get_xdg_surface\(new id xdg_surface@\d+, "
+                                r"wl_surface@(\d+)\)\n(?:.*\n){0,8}?.*" + title).group(1)
+
+    def wait_keyboard(self, description, surface):
+        """Waits for the keyboard to enter that window's own surface: an
+        enter into another, or a window gone, would take the next key."""
+        self.wait_logged("the keyboard in " + description,
+                         r"wl_keyboard@\d+\.enter\(\d+, wl_surface@{}, ".format(surface))
+
+    def threads(self):
+        """Each thread of the program and where in the kernel it waits: a
+        program idle in poll has lost a key, one in futex is stuck ending."""
+        states = []
+        tasks = "/proc/{}/task".format(self.process.pid)
+        for task in sorted(os.listdir(tasks) if os.path.isdir(tasks) else []):
+            try:
+                with open(os.path.join(tasks, task, "comm")) as comm, \
+                        open(os.path.join(tasks, task, "wchan")) as wchan:
+                    states.append("{} in {}".format(comm.read().strip(), wchan.read().strip()))
+            except OSError:  # gone meanwhile
+                pass
+        return ", ".join(states)
+
+    def focus_lines(self, start):
+        """The protocol log's lines from start on that tell where windows and
+        the keyboard went, the frames' traffic left out."""
+        lines = [line for line in self.output()[start:].splitlines()
+                 if re.search(r"wl_keyboard@|set_title|xdg_toplevel@\d+\.(destroy|configure)|"
+                              r"xdg_surface@\d+\.get_toplevel|xdg_wm_base@\d+\.get_xdg_surface|"
+                              r"wl_surface@\d+\.destroy|wl_display@\d+\.error", line)]
+        return "\n".join(lines[-60:])
+
     def to_result(self):
-        """Types the name and Enter; returns the protocol log's lines from
-        the result window's title on."""
+        """Types the name and Enter; returns the result window's surface once
+        it has the keyboard."""
         # The seat hands the program the keys in the order they were sent.
         self.keyboard.send(key_strokes(NAME) + [(KEY_CODES["Return"], True),
                                                 (KEY_CODES["Return"], False)])
         caption = RESULT_CAPTION.format(NAME)
         check(1 <= personality_number(NAME) <= 9, "the test name has no number")
-        self.wait_logged("the result window", re.escape('set_title("{}")'.format(caption)))
-        self.wait_logged("the keyboard in the result window", r"wl_keyboard@\d+\.enter\(")
+        result = self.wait_window("the result window",
+                                  re.escape('set_title("{}")'.format(caption)))
+        self.wait_keyboard("the result window", result)
+        return result
 
     def test_flow_by_keys_ends_with_status_0(self):
         self.to_result()
+        mark = self.read_from
         self.keyboard.send([(KEY_CODES["Return"], True), (KEY_CODES["Return"], False)])
-        self.wait_logged("the main window again", r"set_title\(")
-        self.wait_logged("the keyboard in the main window again", r"wl_keyboard@\d+\.enter\(")
+        main = self.wait_window("the main window again", r"set_title\(")
+        self.wait_keyboard("the main window again", main)
         self.keyboard.send([(KEY_CODES["Escape"], True), (KEY_CODES["Escape"], False)])
-        status = wait_for("the program to end", lambda: (self.process.poll(), "still running"))
+
+        def ended():
+            if self.process.poll() is not None:
+                return self.process.returncode, None
+            return None, "still running, its threads {}; the protocol log since the result " \
+                "window:\n{}".format(self.threads(), self.focus_lines(mark))
+        status = wait_for("the program to end", ended)
         check(status == 0, "exit status {}: {}".format(status, self.output()[-1000:]))
 
     def test_result_title_bar_is_its_own(self):
