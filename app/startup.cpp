@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/program.h"
 #include "desktop/motion.h"
@@ -48,5 +49,15 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     }
     // Windows unloaded last are still waiting to be destroyed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Qt 6.4's Wayland connection can hang for ever as it is torn down:
+        // its event thread may quit holding a prepared read, and the frame
+        // thread then waits in wl_display_read_events for a read that never
+        // comes while the destructor waits for it. Every window is gone by
+        // now and the compositor frees what the connection held once it
+        // closes, so the process ends here, its output flushed.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
