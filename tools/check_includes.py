@@ -6,7 +6,12 @@ The layers: the engine at the bottom; desktop on Qt, the window systems
 and the engine's terminal text; cli on the engine; forms on desktop and the engine;
 windows on forms and the engine; app on everything. The generated
 vantrel/version.h is the build's own, open to the layers that show the
-version. Usage: check_includes.py SOURCE_DIR
+version.
+
+The tests follow the same layers: a suite or test header in tests/LAYER/
+may include what LAYER may, and the test headers of tests/LAYER/ and of the
+folders of the layers below; a suite's own generated .moc is its own.
+Usage: check_includes.py SOURCE_DIR
 """
 import pathlib
 import re
@@ -28,18 +33,22 @@ SHARED_WINDOW_HEADERS = {"theme.h", "windowhost.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
+def sources(folder):
+    return (path for path in sorted(folder.rglob("*")) if path.suffix in (".h", ".cpp"))
+
+
+def includes(root, path):
+    name = path.relative_to(root)
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        match = INCLUDE.match(line)
+        if match:
+            yield f"{name}:{number}", match.group(1)
+
+
 def problems(root):
     for layer in ALLOWED:
-        for path in sorted((root / layer).rglob("*")):
-            if path.suffix not in (".h", ".cpp"):
-                continue
-            name = path.relative_to(root)
-            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-                match = INCLUDE.match(line)
-                if not match:
-                    continue
-                included = match.group(1)
-                where = f"{name}:{number}"
+        for path in sources(root / layer):
+            for where, included in includes(root, path):
                 if "/" not in included:
                     yield f'{where}: "{included}" does not name its layer'
                     continue
@@ -52,6 +61,32 @@ def problems(root):
                     own = pathlib.PurePath(header).stem == path.stem
                     if not own or path.name in SHARED_WINDOW_HEADERS:
                         yield f'{where}: a window may not include another window\'s "{included}"'
+    yield from test_problems(root)
+
+
+def test_problems(root):
+    tests = root / "tests"
+    for folder in sorted(tests.iterdir()) if tests.is_dir() else ():
+        if not folder.is_dir():
+            continue
+        layer = folder.name
+        if layer not in ALLOWED:
+            for path in sources(folder):
+                yield f"{path.relative_to(root)}: tests/{layer}/ is not a layer's folder"
+            continue
+        below = ALLOWED[layer] | {layer}
+        for path in sources(folder):
+            for where, included in includes(root, path):
+                if included == f"{path.stem}.moc":
+                    continue
+                parts = included.split("/")
+                if parts[0] == "tests" and len(parts) > 2:
+                    if parts[1] not in below:
+                        yield f'{where}: tests/{layer}/ may not include "{included}"'
+                elif len(parts) < 2:
+                    yield f'{where}: "{included}" does not name its layer'
+                elif parts[0] not in below:
+                    yield f'{where}: tests/{layer}/ may not include "{included}"'
 
 
 def main():

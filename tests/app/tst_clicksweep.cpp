@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "tests/windows/windowtest.h"
+#include "tests/app/sweeps.h"
+#include "tests/app/testprogram.h"
 
 // Every pair of clicks, and random bursts of clicks, in every window: each
 // click leads where it should, and a click on a window that went already

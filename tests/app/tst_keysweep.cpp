@@ -13,7 +13,8 @@
 #include "forms/linklabel.h"
 #include "forms/shape.h"
 #include "forms/textbox.h"
-#include "tests/windows/windowtest.h"
+#include "tests/app/sweeps.h"
+#include "tests/app/testprogram.h"
 
 // Every key code, and random whole key events, in every window: the window
 // goes where the key leads and nowhere else, and nothing breaks on the way.

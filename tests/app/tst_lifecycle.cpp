@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "tests/windows/windowtest.h"
+#include "tests/app/moves.h"
+#include "tests/app/testprogram.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"

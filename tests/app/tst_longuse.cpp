@@ -4,7 +4,7 @@
 #include <malloc.h>
 #include <string>
 
-#include "tests/windows/windowtest.h"
+#include "tests/app/testprogram.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frminterpreting.h"

@@ -22,7 +22,7 @@
 #include "forms/shape.h"
 #include "forms/textbox.h"
 #include "forms/twips.h"
-#include "tests/windows/windowtest.h"
+#include "tests/forms/scriptedrandom.h"
 
 using KeyCodeList = QList<std::int16_t>;
 
@@ -461,15 +461,6 @@ void TestToolkit::resourcesAreEmbedded()
             QStringLiteral("Vantrel Garamond")));
         QFontDatabase::removeApplicationFont(id);
     }
-
-    const QImage icon(QStringLiteral(":/icon.png"));
-    QVERIFY(!icon.isNull());
-    QCOMPARE(icon.size(), QSize(32, 32));
-    QSet<QRgb> colours;
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            colours.insert(icon.pixel(x, y));
-    QVERIFY2(colours.size() <= 256, qPrintable(QString::number(colours.size())));
 }
 
 void TestToolkit::buttonLabelIsAnAccessibleButton_data()

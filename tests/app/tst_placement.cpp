@@ -6,7 +6,7 @@
 #include <xcb/xcb.h>
 
 #include "desktop/x11.h"
-#include "tests/windows/windowtest.h"
+#include "tests/app/testprogram.h"
 
 // Every window stays where and as it was shown: centred on the screen,
 // put back when something moves it, shown again as it was when something

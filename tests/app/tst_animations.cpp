@@ -8,7 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "tests/windows/windowtest.h"
+#include "tests/app/roads.h"
+#include "tests/app/testprogram.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"

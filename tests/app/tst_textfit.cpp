@@ -13,7 +13,7 @@
 #include "forms/linklabel.h"
 #include "forms/shape.h"
 #include "forms/textbox.h"
-#include "tests/windows/windowtest.h"
+#include "tests/app/testprogram.h"
 #include "windows/form2.h"
 
 // The result window shows every description at one fixed size in a label of

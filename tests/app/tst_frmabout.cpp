@@ -2,7 +2,10 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "tests/windows/windowtest.h"
+#include "tests/app/moves.h"
+#include "tests/app/testprogram.h"
+#include "tests/forms/designchecks.h"
+#include "tests/forms/readingchecks.h"
 #include "vantrel/version.h"
 #include "windows/form1.h"
 #include "windows/frmabout.h"

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -10,7 +11,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "tests/windows/windowtest.h"
+#include "tests/app/roads.h"
+#include "tests/app/testprogram.h"
+#include "tests/forms/designchecks.h"
+#include "tests/forms/readingchecks.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
@@ -82,6 +86,7 @@ private slots:
         forms::registerAccessibility();
     }
 
+    void iconIsEmbedded();
     void windowDesignOnEveryLoad_data();
     void windowDesignOnEveryLoad();
     void controlDesignOnEveryLoad_data();
@@ -128,6 +133,20 @@ private slots:
     void accessKeysOnlyMoveTheFocusToTheBox_data();
     void accessKeysOnlyMoveTheFocusToTheBox();
 };
+
+// The program's icon, which every window but the notice shows, travels
+// inside the program as the design's 32-pixel picture of at most 256 colours.
+void TestForm1::iconIsEmbedded()
+{
+    const QImage icon(QStringLiteral(":/icon.png"));
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY2(colours.size() <= 256, qPrintable(QString::number(colours.size())));
+}
 
 void TestForm1::windowDesignOnEveryLoad_data()
 {

@@ -3,7 +3,9 @@
 
 #include "engine/module1.h"
 #include "engine/personalitytexts.h"
-#include "tests/windows/windowtest.h"
+#include "tests/app/testprogram.h"
+#include "tests/forms/designchecks.h"
+#include "tests/forms/readingchecks.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmillegal.h"

@@ -2,7 +2,11 @@
 #include <QtTest>
 #include <functional>
 
-#include "tests/windows/windowtest.h"
+#include "tests/app/moves.h"
+#include "tests/app/roads.h"
+#include "tests/app/testprogram.h"
+#include "tests/forms/designchecks.h"
+#include "tests/forms/readingchecks.h"
 #include "windows/form1.h"
 #include "windows/frmillegal.h"
 #include "windows/frminterpreting.h"

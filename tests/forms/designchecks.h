@@ -1,0 +1,68 @@
+#pragma once
+
+// The checks of a control against its design values, for the suites that
+// hold a window's controls against the window's tables.
+
+#include <QFontInfo>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <QtTest>
+
+#include "forms/colors.h"
+#include "forms/label.h"
+#include "forms/twips.h"
+
+// One control's design values, as a row of a suite's table: where it
+// stands in twips, its caption, its stored colours and the font it
+// resolves to. A transparent label shows the window behind it and has no
+// back colour of its own.
+struct ControlDesign {
+    QRect twips;
+    QString caption;
+    forms::OleColor foreColor = 0;
+    bool opaque = false;
+    Qt::Alignment alignment;
+    QStringList families;
+    int pixelSize = 0;
+    bool bold = false;
+    bool italic = false;
+};
+Q_DECLARE_METATYPE(ControlDesign)
+
+inline void checkPlaceAndFont(const QWidget &control, const ControlDesign &design)
+{
+    const QRect twips(forms::toTwips(control.x()), forms::toTwips(control.y()),
+                      forms::toTwips(control.width()), forms::toTwips(control.height()));
+    QCOMPARE(twips, design.twips);
+    QVERIFY(control.isVisible());
+    const QFontInfo info(control.font());
+    QVERIFY2(design.families.contains(info.family()), qPrintable(info.family()));
+    QCOMPARE(info.pixelSize(), design.pixelSize);
+    QCOMPARE(info.bold(), design.bold);
+    QCOMPARE(info.italic(), design.italic);
+}
+
+// A label checked against its row: place, font, caption, alignment, and the
+// colours as stored and as drawn. Opaque labels fill with the window's colour.
+inline void checkLabelDesign(const forms::Label &label, const ControlDesign &design,
+                             forms::OleColor windowColor)
+{
+    checkPlaceAndFont(label, design);
+    QCOMPARE(label.caption(), design.caption);
+    QCOMPARE(label.alignment() & design.alignment, design.alignment);
+    QCOMPARE(label.foreColor(), design.foreColor);
+    QCOMPARE(label.palette().color(QPalette::WindowText), forms::toQColor(design.foreColor));
+    QCOMPARE(label.autoFillBackground(), design.opaque);
+    if (design.opaque)
+        QCOMPARE(label.backColor(), windowColor);
+}
+
+// Font families as they resolve here: the embedded Garamond, and the
+// stand-ins for the Windows fonts.
+inline const QStringList garamondFamily{QStringLiteral("Vantrel Garamond")};
+inline const QStringList sansFamilies{QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("Liberation Sans")};
+inline const QStringList monoFamilies{QStringLiteral("DejaVu Sans Mono"),
+                                      QStringLiteral("Liberation Mono")};
