@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // The Okay computation for short, full-log and longest names, next to the
 // least any computation must do with the text: take it into the state and
 // look at each character once. Past the 250 logged positions the

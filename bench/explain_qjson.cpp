@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // The reference for `vantrel --explain --json`: the same names worked out
 // by the engine and written the way the command line wrote them before its
 // stream writer, each object built as a QJsonObject and written by

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // The terminal path's figures, each beside a reference measured in the
 // same run:
 // - start to exit of `vantrel --explain "Jane Doe"` against the floor, a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // The bare floor for the start-up figures: the least a Qt Widgets program does to
 // put a window of Form1's size on the screen, a frameless window with one
 // label, built with the same flags as the program.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // The design floor for the start-up figures: Form1's first frame as its
 // design draws it, put together from Qt's own widgets alone, none of the
 // program's code. The same size and border, the same texts in the same

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // Starts the bare floor, the design floor and the program in turns and
 // compares the time to the first painted frame and the peak resident memory
 // of each. The three start one after the other in every round, so each

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // The program's own start-up path, ending right after Form1's first frame.
 #include "app/program.h"
 #include "app/startup.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // Drives the program's windows through app::Program with their real
 // timers and a real event loop, on whatever display QT_QPA_PLATFORM names
 // (tools/bench starts an Xvfb for it).

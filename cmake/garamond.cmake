@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 # The Garamond faces go into a binary as Qt resources under :/fonts, since
 # the result text is laid out for them: Debian's EB Garamond with its lining
 # figures made the default digits, derived by resources/lining_figures.py.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 # Runs a command on a private desktop, as a user's session would have it:
 # an X server or a Wayland compositor, a D-Bus session bus, a window manager
 # and the accessibility bus, with Qt's accessibility switched on. Everything

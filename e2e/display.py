@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Which display the program runs on: X wherever there is one, a Wayland
 session's XWayland included; natively with Wayland alone (Debian's weston,
 headless); and, with no display to be had, one line on standard error and

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """The shared driver of the end-to-end tests: the built program on a real X
 desktop, started as a user starts it, driven with real input events through
 xdotool (typing into the focused window, clicks on the label-buttons at

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """The ways out: Escape in the name box, Exit in the main and the result
 window; each ends the program with status 0."""
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 /* Keys for a Wayland-only program under KWin, sent as KWin's own fake input
  * (org_kde_kwin_fake_input), which KWin opens to any client when started
  * with KWIN_WAYLAND_NO_PERMISSION_CHECKS=1. XTEST cannot reach a Wayland

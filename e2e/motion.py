@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Reduced motion: with the option, GTK's XSETTINGS or KDE's kdeglobals
 asking for it, the main and the result window stand still; by default they
 keep changing."""

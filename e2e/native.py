@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """The program alone on Wayland, without XWayland, as in a GNOME or KDE
 session that offers no X: driven by keys given through the compositor
 (KWin's fake input, mutter's remote desktop), and read from the client's own

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """The notice: for a forbidden key, an empty name and a name
 of spaces alone, and the way back to a fresh main window."""
 

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Runs Orca, the screen reader, as /usr/bin/orca does, with one change: its
 debug log is written out after every line, so that a test reading the log
 sees each utterance as it is spoken rather than in 8 kB blocks.

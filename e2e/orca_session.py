@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Orca, the screen reader, running on the test desktop, and what it says.
 
 Speech goes through speech-dispatcher and espeak-ng into libao's null

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """What a blind user hears from Orca, the screen reader, in every window:
 each window as it appears, and there Orca's "where am I" (keypad Enter),
 which tells what the keys do, and its title command (Orca key with keypad

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 # Sourced by desktop.sh: a Wayland session as GNOME and KDE start one,
 # headless, with its own compositor (kwin_wayland, mutter or gnome-shell),
 # with XWayland for X programs or without it. Uses desktop.sh's wm, display,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """What the window manager does with the program's windows: a title bar
 with the caption on the result window alone, no move, resize or maximise
 offered, and every window centred with its frame, put back when moved and

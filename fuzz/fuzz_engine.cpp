@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // Feeds the engine arbitrary keys and names and holds every result against
 // a small reference written straight from the key table and the letter
 // values, so that a fault in the engine cannot hide in a shared helper.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 # Builds the engine fuzzer with clang in its own build directory and runs it
 # for a bounded time on a copy of the seed corpus, so that the inputs it
 # finds do not pile up in the repository. Any failed check, crash or

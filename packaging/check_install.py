@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Installs the build into a scratch prefix and checks what lands where.
 
 The scratch root is laid out like a system (<root>/usr/...), so that

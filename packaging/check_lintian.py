@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Runs Debian's lintian on the package that check_package.py built into
 <out> and fails on any error or warning; informational tags are shown but
 pass. The package carries no lintian overrides."""

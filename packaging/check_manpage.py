@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Renders the manual page with man -l and checks it: no warnings from man
 or groff, the usual sections, and every option that the program's --help
 lists described under OPTIONS."""

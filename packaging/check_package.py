@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Builds the Debian package, checks its control fields and contents, and
 unpacks it into <out>/root for the start test.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Writes the pixels of icon.png as the window icon's raw 32-bit ARGB
 (premultiplied, in the build machine's byte order, row after row), so that
 the program starts without decoding a PNG. Standard library only.

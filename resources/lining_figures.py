@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Derives the program's Garamond faces from Debian's EB Garamond 12 with
 lining figures as their default digits.
 

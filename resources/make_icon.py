@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Draws the program icon: a tilted two-armed spiral galaxy with a warm core
 and blue-violet arms, on a deep navy ground scattered with small stars.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """The include rule tried on small trees: a tree whose includes all point
 down passes, and each include planted in it that points up a layer, or to
 the test headers of a layer above, fails it, naming file and line."""

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
 """Takes a picture of each of the five windows, with the window manager's
 frame around it, on the desktop it runs on. Run by tools/screenshots under
 e2e/desktop.sh; uses the end-to-end tests' driver to reach each window.

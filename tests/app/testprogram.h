@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 #pragma once
 
 // The driver the suites of the windows and the program share: a whole program for one test, the one

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // The windows' animations, window by window. A flashing label takes its
 // colour from one draw, scaled by its own k, and changes nothing else; with
 // reduced motion no animation runs and nothing is drawn from the random

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 #pragma once
 
 // The JSON of an explained name as QJsonDocument writes it, straight from

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 // The shared state and its reset, which the main window's Load runs.
 #include <QtTest>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
 #pragma once
 
 // The checks of what a screen reader is told of a window and its controls.
