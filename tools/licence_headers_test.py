@@ -112,6 +112,20 @@ class NewFileTest(unittest.TestCase):
         for _, name, _, _ in NEW_FILES:
             self.assertEqual((self.root / name).read_text(encoding="utf-8"), before[name])
 
+    def test_files_declared_in_dep5_are_left_alone(self):
+        names = ["resources/first.dat", "resources/second.dat"]
+        for name in names:
+            (self.root / name).write_text("data\n", encoding="utf-8")
+        with open(self.root / ".reuse" / "dep5", "a", encoding="utf-8") as dep5:
+            dep5.write(f"\nFiles: {names[0]}\n {names[1]}\n"
+                       "Copyright: 2004 Perrow\nLicense: LicenseRef-freeware\n")
+        result = self.headers()
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        for name in names:
+            self.assertEqual((self.root / name).read_text(encoding="utf-8"), "data\n")
+        lint = self.lint()
+        self.assertEqual(lint.returncode, 0, lint.stdout)
+
     def test_file_of_an_unknown_kind_is_named(self):
         (self.root / "resources" / "new.dat").write_text("data\n", encoding="utf-8")
         result = self.headers()
