@@ -10,13 +10,16 @@
 #include "engine/personalitytexts.h"
 #include "forms/accessibility.h"
 #include "forms/buttonlabel.h"
+#include "forms/fonts.h"
 #include "forms/image.h"
 #include "forms/keycodes.h"
 #include "forms/label.h"
 #include "forms/linklabel.h"
 #include "forms/shape.h"
 #include "forms/textbox.h"
-#include "tests/app/testprogram.h"
+#include "forms/twips.h"
+#include "tests/engine/enginetest.h"
+#include "tests/windows/testhost.h"
 #include "windows/form2.h"
 
 // The result window shows every description at one fixed size in a label of
@@ -41,8 +44,9 @@ constexpr int labelHeight = 273;
 
 void TestTextFit::labelIsTheDesignedBoxAndFont()
 {
-    TestProgram t;
-    Form2 &result = t.program.form2.load();
+    TestHost host;
+    Form2 result(host);
+    result.loadForm();
     QCOMPARE(result.Label1.size(), QSize(labelWidth, labelHeight));
     QCOMPARE(forms::toTwips(result.Label1.width()), 6975);
     QCOMPARE(forms::toTwips(result.Label1.height()), 4095);
@@ -82,8 +86,9 @@ void TestTextFit::everyTextFitsTheLabel()
                        int(std::ceil(lines.size() * metrics.lineSpacing())));
 
     // And as the label itself lays it out, margins and all.
-    TestProgram t;
-    Form2 &result = t.program.form2.load();
+    TestHost host;
+    Form2 result(host);
+    result.loadForm();
     result.Label1.setCaption(text);
     QCOMPARE(result.Label1.text(), text);
     QCOMPARE(result.Label1.lines(), lines);
