@@ -14,6 +14,8 @@
 #include "forms/fonts.h"
 #include "vantrel/version.h"
 
+namespace app {
+
 int vantrelMain(int argc, char **argv, const StartOptions &options,
                 const std::function<void(app::Program &)> &afterStart)
 {
@@ -61,3 +63,5 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     }
     return status;
 }
+
+} // namespace app

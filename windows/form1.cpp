@@ -8,6 +8,8 @@
 #include "forms/twips.h"
 #include "windows/theme.h"
 
+namespace windows {
+
 using namespace theme;
 using namespace forms;
 
@@ -23,10 +25,10 @@ Form1::Form1(WindowHost &program)
       Label2(client()), lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
 {
     setFont(forms::font("Garamond", 15.75, true));
-    setMousePointer(3);
+    setMousePointer(IBeamPointer);
 
     Shape1.setGeometry(twipsRect(0, 0, 7815, 3495));
-    Shape1.setShape(0);
+    Shape1.setShape(Shape::Rectangle);
     Shape1.setBackColor(navy);
 
     Label1.setGeometry(twipsRect(1080, 480, 6135, 495));
@@ -80,9 +82,9 @@ Form1::Form1(WindowHost &program)
 
 void Form1::Form_Load() { engine::reset(program().state()); }
 
-void Form1::Form_MouseMove() { setMousePointer(3); }
+void Form1::Form_MouseMove() { setMousePointer(IBeamPointer); }
 
-void Form1::Label_MouseMove() { setMousePointer(0); }
+void Form1::Label_MouseMove() { setMousePointer(DefaultPointer); }
 
 void Form1::Text1_KeyPress(std::int16_t &KeyAscii)
 {
@@ -134,7 +136,7 @@ void Form1::Timer1_Timer()
 
 void Form1::Timer2_Timer()
 {
-    Shape1.setShape(drawIndex(program().random(), 5));
+    Shape1.setShape(drawIndex(program().random(), Shape::RoundedSquare)); // any kind
     Shape1.setBackColor(paletteColor(drawIndex(program().random(), 5)));
 }
 
@@ -142,3 +144,5 @@ void Form1::Timer3_Timer()
 {
     lblOkay.setForeColor(paletteColor(drawIndex(program().random(), 10)));
 }
+
+} // namespace windows

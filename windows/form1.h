@@ -9,6 +9,8 @@
 #include "forms/textbox.h"
 #include "windows/windowhost.h"
 
+namespace windows {
+
 // The main window: the name is typed into Text1, then Okay, About or Exit.
 class Form1 : public ProgramWindow {
 public:
@@ -40,3 +42,5 @@ public:
 protected:
     QWidget *focusTarget() override { return &Text1; }
 };
+
+} // namespace windows

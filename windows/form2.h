@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QString>
 #include <QTimer>
 #include <cstdint>
 
 #include "forms/buttonlabel.h"
 #include "forms/label.h"
 #include "windows/windowhost.h"
+
+namespace windows {
 
 // The result: the name in the caption, the number and its description.
 class Form2 : public ProgramWindow {
@@ -14,6 +17,8 @@ public:
 
     void Form_Load() override;
     void Form_KeyPress(std::int16_t &KeyAscii) override;
+    // The number's line and its description, as the pause hands them on.
+    void setResult(const QString &numberCaption, const QString &description);
     void Label3_Click();
     void Label4_Click();
     void Timer1_Timer();
@@ -27,3 +32,5 @@ public:
 private:
     void again();
 };
+
+} // namespace windows

@@ -10,6 +10,8 @@
 
 class QUrl;
 
+namespace windows {
+
 // The address behind the About window's link, a build setting.
 QString webPageAddress();
 
@@ -39,3 +41,5 @@ public:
 private:
     void closeAbout();
 };
+
+} // namespace windows

@@ -1,9 +1,12 @@
 #include "windows/frmillegal.h"
 
+#include "engine/keyfilter.h"
 #include "forms/fonts.h"
 #include "forms/random.h"
 #include "forms/twips.h"
 #include "windows/theme.h"
+
+namespace windows {
 
 using namespace theme;
 using namespace forms;
@@ -36,7 +39,7 @@ frmillegal::frmillegal(WindowHost &program)
 
 void frmillegal::Form_KeyPress(std::int16_t &KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == engine::keyCode::enter)
         Label2_Click();
 }
 
@@ -50,3 +53,5 @@ void frmillegal::Timer1_Timer()
 {
     Label2.setForeColor(paletteColor(drawIndex(program().random(), 10)));
 }
+
+} // namespace windows

@@ -5,6 +5,8 @@
 #include "forms/twips.h"
 #include "windows/theme.h"
 
+namespace windows {
+
 using namespace theme;
 using namespace forms;
 
@@ -13,6 +15,8 @@ namespace {
 constexpr FormDesign design{4680, 2490, navy, /*titleBar=*/false, /*icon=*/true};
 // A screen reader skips a one-word label in a dialog, so the name says it.
 constexpr AccessibleDesign accessible{QAccessible::Dialog, "Interpreting"};
+// Timer2's ticks before the result.
+constexpr std::int16_t pauseTicks = 7;
 
 } // namespace
 
@@ -34,7 +38,7 @@ void frminterpreting::Timer2_Timer()
 {
     // The pause is counted in ticks, not measured.
     ++tickCount;
-    if (tickCount != 7)
+    if (tickCount != pauseTicks)
         return;
 
     const std::int16_t number = program().state().personalityNo;
@@ -54,3 +58,5 @@ void frminterpreting::Timer3_Timer()
 {
     Label1.setForeColor(paletteColor(drawIndex(program().random(), 5)));
 }
+
+} // namespace windows

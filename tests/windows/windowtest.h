@@ -34,6 +34,9 @@
 #include "windows/frminterpreting.h"
 #include "windows/theme.h"
 
+// The suites speak of the windows by their names, as the design does.
+using namespace windows;
+
 // A random source that hands out a fixed script of values, then 0.
 class ScriptedRandom : public forms::RandomSource {
 public:
