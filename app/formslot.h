@@ -16,7 +16,7 @@ namespace app {
 template <class F>
 class FormSlot {
 public:
-    explicit FormSlot(WindowHost &program) : m_program(program) {}
+    explicit FormSlot(windows::WindowHost &program) : m_program(program) {}
     FormSlot(const FormSlot &) = delete;
     FormSlot &operator=(const FormSlot &) = delete;
 
@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    WindowHost &m_program;
+    windows::WindowHost &m_program;
     F *m_form = nullptr;
 };
 

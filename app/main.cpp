@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     case cli::CommandLine::Action::StartWindows:
         break;
     }
-    StartOptions options;
+    app::StartOptions options;
     options.reduceMotion = commandLine.reduceMotion;
-    return vantrelMain(argc, argv, options);
+    return app::vantrelMain(argc, argv, options);
 }

@@ -74,9 +74,7 @@ void Program::end()
 
 void Program::showForm2(const QString &numberCaption, const QString &description)
 {
-    Form2 &result = form2.load();
-    result.Label1.setCaption(description);
-    result.Label2.setCaption(numberCaption);
+    form2.load().setResult(numberCaption, description);
     form2.show();
 }
 

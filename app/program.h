@@ -31,7 +31,7 @@ using UrlOpener = std::function<bool(const QUrl &)>;
 // open a web page, whether they may move on their own, who draws their
 // title bars, and the five windows. The program ends when a handler
 // returns and no window is loaded, or at once through end().
-class Program final : public WindowHost {
+class Program final : public windows::WindowHost {
 public:
     // With reduced motion the text caret stands still too, for as long as
     // the program lives: the name box is the program's only text box.
@@ -68,11 +68,11 @@ public:
     void showIllegal() override { illegal.show(); }
     void showAbout() override { about.show(); }
 
-    FormSlot<Form1> form1{*this};
-    FormSlot<frminterpreting> interpreting{*this};
-    FormSlot<Form2> form2{*this};
-    FormSlot<frmillegal> illegal{*this};
-    FormSlot<frmAbout> about{*this};
+    FormSlot<windows::Form1> form1{*this};
+    FormSlot<windows::frminterpreting> interpreting{*this};
+    FormSlot<windows::Form2> form2{*this};
+    FormSlot<windows::frmillegal> illegal{*this};
+    FormSlot<windows::frmAbout> about{*this};
 
 private:
     void unloadAll();

@@ -17,6 +17,8 @@
 #include "forms/fonts.h"
 #include "vantrel/version.h"
 
+namespace app {
+
 int vantrelMain(int argc, char **argv, const StartOptions &options,
                 const std::function<void(app::Program &)> &afterStart)
 {
@@ -64,3 +66,5 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     }
     return status;
 }
+
+} // namespace app

@@ -6,8 +6,8 @@
 #include <functional>
 
 namespace app {
+
 class Program;
-}
 
 // What the command line chose for the windows.
 struct StartOptions {
@@ -18,4 +18,6 @@ struct StartOptions {
 // state, and Form1 shown. afterStart, when given, sees the program right
 // after Form1 is shown (the start-up benchmark uses it).
 int vantrelMain(int argc, char **argv, const StartOptions &options = {},
-                const std::function<void(app::Program &)> &afterStart = {});
+                const std::function<void(Program &)> &afterStart = {});
+
+} // namespace app

@@ -9,6 +9,6 @@
 
 int main(int argc, char **argv)
 {
-    return vantrelMain(argc, argv, {},
-                       [](app::Program &program) { new FirstPaintExit(program.form1.get()); });
+    return app::vantrelMain(argc, argv, {},
+                            [](app::Program &program) { new FirstPaintExit(program.form1.get()); });
 }

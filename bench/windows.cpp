@@ -198,7 +198,7 @@ protected:
         // Its client area covers the whole window, so the paint events go
         // to the client and the controls, not to the window itself.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && dynamic_cast<Form2 *>(widget->window())) {
+        if (widget && dynamic_cast<windows::Form2 *>(widget->window())) {
             if (event->type() == QEvent::Show && widget->isWindow() && shown == 0)
                 shown = monotonicSeconds();
             else if (event->type() == QEvent::Paint && painted == 0)
@@ -220,7 +220,7 @@ int pauseRounds(desktop::Motion motion, const char *figure)
     program.form1.show();
     for (int round = 0; round < rounds; ++round) {
         wait(300); // Form1 up and painted, as a user would see it
-        Form1 &form1 = *program.form1.get();
+        windows::Form1 &form1 = *program.form1.get();
         form1.Text1.setText(QStringLiteral("JOHN SMITH"));
         watch.shown = watch.painted = 0;
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));

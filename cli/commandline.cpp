@@ -8,9 +8,8 @@
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
-#include "engine/terminaltext.h"
+#include "cli/terminaltext.h"
 
 #include "vantrel/version.h"
 
@@ -70,12 +69,8 @@ CommandLine exitWith(int status, const QString &output, const QString &error)
 // as a control sequence.
 CommandLine usageError(const QString &message)
 {
-    const QString shown = QStringView(engine::terminalText(std::u16string_view(
-                                          reinterpret_cast<const char16_t *>(message.utf16()),
-                                          std::size_t(message.size()))))
-                              .toString();
     return exitWith(usageErrorStatus, {},
-                    programName + QStringLiteral(": ") + shown +
+                    programName + QStringLiteral(": ") + terminalText(message) +
                         QStringLiteral("\nTry 'vantrel --help' for more information.\n"));
 }
 

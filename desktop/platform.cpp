@@ -24,6 +24,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "cli/terminaltext.h"
 #include "engine/terminaltext.h"
 
 namespace desktop {
@@ -39,13 +40,7 @@ const QString needsDesktop =
 // the terminal a control sequence.
 QString forTerminal(const QByteArray &text)
 {
-    const QString decoded = QString::fromLocal8Bit(text);
-    // QStringView, unlike QString's UTF-16 conversion, takes a leading
-    // U+FEFF or U+FFFE for a character rather than a byte-order mark.
-    return QStringView(engine::terminalText(
-                           std::u16string_view(reinterpret_cast<const char16_t *>(decoded.utf16()),
-                                               std::size_t(decoded.size()))))
-        .toString();
+    return cli::terminalText(QString::fromLocal8Bit(text));
 }
 
 QString quoted(const QByteArray &name) { return u'"' + forTerminal(name) + u'"'; }

@@ -21,16 +21,16 @@ KeyOutcome record(Module1 &state, char letter) noexcept
 KeyOutcome filterKey(Module1 &state, std::int16_t keyCode) noexcept
 {
     const int k = keyCode;
-    if (k < 0 || k > 127 || k == 9)
+    if (k < 0 || k > 127 || k == keyCode::tab)
         return KeyOutcome::Ignored;
-    if (k == 8) {
+    if (k == keyCode::backspace) {
         if (state.logPos > 0)
             --state.logPos;
         return KeyOutcome::SteppedBack;
     }
-    if (k == 13)
+    if (k == keyCode::enter)
         return KeyOutcome::Okay;
-    if (k == 27)
+    if (k == keyCode::escape)
         return KeyOutcome::End;
     if (k == ' ' || (k >= 'A' && k <= 'Z'))
         return record(state, static_cast<char>(k));

@@ -9,6 +9,15 @@
 
 namespace engine {
 
+// The keys the filter and the windows act on, by their key codes: ASCII's
+// control codes.
+namespace keyCode {
+constexpr std::int16_t backspace = 8;
+constexpr std::int16_t tab = 9;
+constexpr std::int16_t enter = 13;
+constexpr std::int16_t escape = 27;
+} // namespace keyCode
+
 enum class KeyOutcome { Recorded, SteppedBack, Ignored, Okay, End, Invalid };
 
 // Classifies one key typed into the name box and keeps the letter log:

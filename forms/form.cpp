@@ -79,7 +79,7 @@ void Form::setMousePointer(int pointer)
     if (pointer == m_mousePointer)
         return;
     m_mousePointer = pointer;
-    m_client->setCursor(pointer == 3 ? Qt::IBeamCursor : Qt::ArrowCursor);
+    m_client->setCursor(pointer == IBeamPointer ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
 
 void Form::addTimer(QTimer &timer, int intervalMs, std::function<void()> body)

@@ -53,7 +53,14 @@ public:
     OleColor backColor() const { return m_backColor; }
     QAccessible::Role accessibleRole() const { return m_accessibleRole; }
 
-    // 0 default arrow, 3 I-beam.
+    // The window's mouse pointer, by the toolkit's numbers.
+    enum MousePointer {
+        DefaultPointer = 0, // the arrow
+        IBeamPointer = 3,
+        // A picture of the program's own; without one, Qt's pointing hand
+        // stands in, as on the About window's link.
+        CustomPointer = 99,
+    };
     void setMousePointer(int pointer);
     int mousePointer() const { return m_mousePointer; }
 
@@ -101,7 +108,7 @@ private:
     QWidget *m_client;
     OleColor m_backColor;
     QAccessible::Role m_accessibleRole;
-    int m_mousePointer = 0;
+    int m_mousePointer = DefaultPointer;
     bool m_unloaded = false;
     QList<QTimer *> m_timers;
     QList<QTimer *> m_animations;

@@ -16,14 +16,14 @@ QList<std::int16_t> keyCodes(const QKeyEvent &event)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return {13};
+        return {engine::keyCode::enter};
     case Qt::Key_Backspace:
-        return {8};
+        return {engine::keyCode::backspace};
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return {9};
+        return {engine::keyCode::tab};
     case Qt::Key_Escape:
-        return {27};
+        return {engine::keyCode::escape};
     default:
         break;
     }

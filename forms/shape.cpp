@@ -30,7 +30,7 @@ void Shape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_kind == 1 || m_kind == 3 || m_kind == 5) {
+    if (m_kind == Square || m_kind == Circle || m_kind == RoundedSquare) {
         const qreal side = std::min(box.width(), box.height());
         box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     }
@@ -38,13 +38,13 @@ void Shape::paintEvent(QPaintEvent *)
     painter.setBrush(toQColor(m_backColor));
     const qreal radius = std::min(box.width(), box.height()) / 6;
     switch (m_kind) {
-    case 2:
-    case 3:
+    case Oval:
+    case Circle:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.drawEllipse(box);
         break;
-    case 4:
-    case 5:
+    case RoundedRectangle:
+    case RoundedSquare:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.drawRoundedRect(box, radius, radius);
         break;

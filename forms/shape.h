@@ -9,11 +9,22 @@
 
 namespace forms {
 
-// The background shape: kinds 0 rectangle, 1 square, 2 oval, 3 circle,
-// 4 rounded rectangle and 5 rounded square, filled with its back colour.
+// The background shape, of one of six kinds, filled with its back colour.
 // It takes no mouse events.
 class Shape : public QWidget {
 public:
+    // The kinds by the toolkit's numbers, which a window may also draw at
+    // random; a square, a circle and a rounded square take the shorter side
+    // of the box, centred in it.
+    enum Kind {
+        Rectangle = 0,
+        Square = 1,
+        Oval = 2,
+        Circle = 3,
+        RoundedRectangle = 4,
+        RoundedSquare = 5,
+    };
+
     explicit Shape(QWidget *parent);
 
     void setShape(int kind);
@@ -25,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int m_kind = 0;
+    int m_kind = Rectangle;
     OleColor m_backColor = 0;
 };
 

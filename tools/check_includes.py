@@ -5,9 +5,10 @@
 """Fails, naming file and line, when an #include "..." points up a layer or
 from one window to another.
 
-The layers: the engine at the bottom; desktop on Qt, the window systems
-and the engine's terminal text; cli on the engine; forms on desktop and the engine;
-windows on forms and the engine; app on everything. The generated
+The layers: the engine at the bottom; cli on the engine; desktop on Qt,
+the window systems and the terminal text of the engine and of cli; forms
+on desktop and the engine; windows on forms and the engine; app on
+everything. The generated
 vantrel/version.h is the build's own, open to the layers that show the
 version.
 
@@ -29,6 +30,10 @@ ALLOWED = {
     "windows": {"forms", "engine", "vantrel"},
     "app": {"windows", "forms", "desktop", "engine", "cli", "vantrel"},
 }
+# The headers a layer may include from the layer beside it: desktop/ words
+# what it cannot start on with cli/'s terminal text, as the command line
+# words its usage errors.
+BESIDE = {"desktop": {"cli/terminaltext.h"}}
 # Headers in windows/ that every window shares; every other header there is
 # a window's own.
 SHARED_WINDOW_HEADERS = {"theme.h", "windowhost.h"}
@@ -56,7 +61,8 @@ def problems(root):
                     yield f'{where}: "{included}" does not name its layer'
                     continue
                 target, header = included.split("/", 1)
-                if target != layer and target not in ALLOWED[layer]:
+                if (target != layer and target not in ALLOWED[layer]
+                        and included not in BESIDE.get(layer, ())):
                     yield f'{where}: {layer}/ may not include "{included}"'
                 elif layer == "windows" and target == "windows":
                     if header in SHARED_WINDOW_HEADERS:

@@ -11,6 +11,8 @@
 #include "forms/twips.h"
 #include "windows/theme.h"
 
+namespace windows {
+
 using namespace theme;
 using namespace forms;
 
@@ -26,10 +28,10 @@ Form1::Form1(WindowHost &program)
       Label2(client()), lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
 {
     setFont(forms::font("Garamond", 15.75, true));
-    setMousePointer(3);
+    setMousePointer(IBeamPointer);
 
     Shape1.setGeometry(twipsRect(0, 0, 7815, 3495));
-    Shape1.setShape(0);
+    Shape1.setShape(Shape::Rectangle);
     Shape1.setBackColor(navy);
 
     Label1.setGeometry(twipsRect(1080, 480, 6135, 495));
@@ -83,9 +85,9 @@ Form1::Form1(WindowHost &program)
 
 void Form1::Form_Load() { engine::reset(program().state()); }
 
-void Form1::Form_MouseMove() { setMousePointer(3); }
+void Form1::Form_MouseMove() { setMousePointer(IBeamPointer); }
 
-void Form1::Label_MouseMove() { setMousePointer(0); }
+void Form1::Label_MouseMove() { setMousePointer(DefaultPointer); }
 
 void Form1::Text1_KeyPress(std::int16_t &KeyAscii)
 {
@@ -137,7 +139,7 @@ void Form1::Timer1_Timer()
 
 void Form1::Timer2_Timer()
 {
-    Shape1.setShape(drawIndex(program().random(), 5));
+    Shape1.setShape(drawIndex(program().random(), Shape::RoundedSquare)); // any kind
     Shape1.setBackColor(paletteColor(drawIndex(program().random(), 5)));
 }
 
@@ -145,3 +147,5 @@ void Form1::Timer3_Timer()
 {
     lblOkay.setForeColor(paletteColor(drawIndex(program().random(), 10)));
 }
+
+} // namespace windows

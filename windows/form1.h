@@ -12,6 +12,8 @@
 #include "forms/textbox.h"
 #include "windows/windowhost.h"
 
+namespace windows {
+
 // The main window: the name is typed into Text1, then Okay, About or Exit.
 class Form1 : public ProgramWindow {
 public:
@@ -43,3 +45,5 @@ public:
 protected:
     QWidget *focusTarget() override { return &Text1; }
 };
+
+} // namespace windows

@@ -3,10 +3,13 @@
 
 #include "windows/form2.h"
 
+#include "engine/keyfilter.h"
 #include "forms/fonts.h"
 #include "forms/random.h"
 #include "forms/twips.h"
 #include "windows/theme.h"
+
+namespace windows {
 
 using namespace theme;
 using namespace forms;
@@ -60,8 +63,14 @@ void Form2::Form_Load()
 
 void Form2::Form_KeyPress(std::int16_t &KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == engine::keyCode::enter)
         again();
+}
+
+void Form2::setResult(const QString &numberCaption, const QString &description)
+{
+    Label1.setCaption(description);
+    Label2.setCaption(numberCaption);
 }
 
 void Form2::Label3_Click() { again(); }
@@ -77,3 +86,5 @@ void Form2::again()
 }
 
 void Form2::Timer1_Timer() { Label3.setForeColor(paletteColor(drawIndex(program().random(), 10))); }
+
+} // namespace windows

@@ -3,12 +3,15 @@
 
 #pragma once
 
+#include <QString>
 #include <QTimer>
 #include <cstdint>
 
 #include "forms/buttonlabel.h"
 #include "forms/label.h"
 #include "windows/windowhost.h"
+
+namespace windows {
 
 // The result: the name in the caption, the number and its description.
 class Form2 : public ProgramWindow {
@@ -17,6 +20,8 @@ public:
 
     void Form_Load() override;
     void Form_KeyPress(std::int16_t &KeyAscii) override;
+    // The number's line and its description, as the pause hands them on.
+    void setResult(const QString &numberCaption, const QString &description);
     void Label3_Click();
     void Label4_Click();
     void Timer1_Timer();
@@ -30,3 +35,5 @@ public:
 private:
     void again();
 };
+
+} // namespace windows

@@ -12,6 +12,8 @@
 #include "vantrel/version.h"
 #include "windows/theme.h"
 
+namespace windows {
+
 using namespace theme;
 using namespace forms;
 
@@ -50,7 +52,7 @@ frmAbout::frmAbout(WindowHost &program)
     whiteOnNavy(lblWebLink);
     lblWebLink.setFont(forms::font("MS Sans Serif", 8.25, true));
     lblWebLink.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblWebLink.setCursor(Qt::PointingHandCursor);
+    lblWebLink.setCursor(Qt::PointingHandCursor); // the custom pointer (99), no picture
     lblWebLink.onClick = handler([this] { lblWebLink_Click(); });
 
     Image1.setGeometry(twipsRect(840, 600, 840, 840));
@@ -102,3 +104,5 @@ void frmAbout::closeAbout()
     unloadForm();
     program().showForm1();
 }
+
+} // namespace windows

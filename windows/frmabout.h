@@ -13,6 +13,8 @@
 
 class QUrl;
 
+namespace windows {
+
 // The address behind the About window's link, a build setting.
 QString webPageAddress();
 
@@ -42,3 +44,5 @@ public:
 private:
     void closeAbout();
 };
+
+} // namespace windows

@@ -3,10 +3,13 @@
 
 #include "windows/frmillegal.h"
 
+#include "engine/keyfilter.h"
 #include "forms/fonts.h"
 #include "forms/random.h"
 #include "forms/twips.h"
 #include "windows/theme.h"
+
+namespace windows {
 
 using namespace theme;
 using namespace forms;
@@ -39,7 +42,7 @@ frmillegal::frmillegal(WindowHost &program)
 
 void frmillegal::Form_KeyPress(std::int16_t &KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == engine::keyCode::enter)
         Label2_Click();
 }
 
@@ -53,3 +56,5 @@ void frmillegal::Timer1_Timer()
 {
     Label2.setForeColor(paletteColor(drawIndex(program().random(), 10)));
 }
+
+} // namespace windows

@@ -10,6 +10,8 @@
 #include "forms/label.h"
 #include "windows/windowhost.h"
 
+namespace windows {
+
 // The notice for a name that cannot be used; Okay leads back to a fresh Form1.
 class frmillegal : public ProgramWindow {
 public:
@@ -23,3 +25,5 @@ public:
     forms::ButtonLabel Label2; // Okay
     QTimer Timer1;             // Okay's colour
 };
+
+} // namespace windows

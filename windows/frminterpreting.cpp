@@ -8,6 +8,8 @@
 #include "forms/twips.h"
 #include "windows/theme.h"
 
+namespace windows {
+
 using namespace theme;
 using namespace forms;
 
@@ -16,6 +18,8 @@ namespace {
 constexpr FormDesign design{4680, 2490, navy, /*titleBar=*/false, /*icon=*/true};
 // A screen reader skips a one-word label in a dialog, so the name says it.
 constexpr AccessibleDesign accessible{QAccessible::Dialog, "Interpreting"};
+// Timer2's ticks before the result.
+constexpr std::int16_t pauseTicks = 7;
 
 } // namespace
 
@@ -37,7 +41,7 @@ void frminterpreting::Timer2_Timer()
 {
     // The pause is counted in ticks, not measured.
     ++tickCount;
-    if (tickCount != 7)
+    if (tickCount != pauseTicks)
         return;
 
     const std::int16_t number = program().state().personalityNo;
@@ -57,3 +61,5 @@ void frminterpreting::Timer3_Timer()
 {
     Label1.setForeColor(paletteColor(drawIndex(program().random(), 5)));
 }
+
+} // namespace windows

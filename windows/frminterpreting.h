@@ -9,6 +9,8 @@
 #include "forms/label.h"
 #include "windows/windowhost.h"
 
+namespace windows {
+
 // The pause between Okay and the result: seven ticks of 250 ms.
 class frminterpreting : public ProgramWindow {
 public:
@@ -23,3 +25,5 @@ public:
     QTimer Timer2;              // the pause's seven ticks
     QTimer Timer3;              // the label's colour
 };
+
+} // namespace windows

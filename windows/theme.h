@@ -7,7 +7,7 @@
 #include "forms/label.h"
 
 // The design values the windows share, as their tables give them.
-namespace theme {
+namespace windows::theme {
 
 constexpr forms::OleColor navy = 0x00400000;
 constexpr forms::OleColor cyan = 0x00FFFF00;
@@ -24,4 +24,4 @@ inline void opaque(forms::Label &label, forms::OleColor foreColor)
 
 inline void whiteOnNavy(forms::Label &label) { opaque(label, white); }
 
-} // namespace theme
+} // namespace windows::theme

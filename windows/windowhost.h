@@ -12,6 +12,8 @@
 
 class QUrl;
 
+namespace windows {
+
 // What a window asks of the program beyond what every form asks: the
 // shared state, the random source, the way to open a web page, and which
 // window comes next. A window unloads itself; the program shows the next.
@@ -43,3 +45,5 @@ public:
 private:
     WindowHost &m_program;
 };
+
+} // namespace windows

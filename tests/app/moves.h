@@ -18,6 +18,9 @@
 #include "windows/frmillegal.h"
 #include "windows/frminterpreting.h"
 
+// The suites speak of the windows by their names, as the design does.
+using namespace windows;
+
 // One move from a window to the next, made the way a user makes it on the
 // window as reach() leaves it. Where the next window is shown before this
 // one goes (the notice over the main window, the result over the pause),

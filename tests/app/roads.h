@@ -17,6 +17,9 @@
 #include "windows/frmabout.h"
 #include "windows/frmillegal.h"
 
+// The suites speak of the windows by their names, as the design does.
+using namespace windows;
+
 // The ways to a shown main window: at start, or back from another window.
 enum class Road { AtStart, AfterAgain, AfterNotice, AfterAbout };
 inline const std::pair<const char *, Road> mainWindowRoads[] = {

@@ -38,6 +38,9 @@
 #include "windows/frminterpreting.h"
 #include "windows/theme.h"
 
+// The suites speak of the windows by their names, as the design does.
+using namespace windows;
+
 // A whole program for one test: its own state, a scripted random source,
 // a URL opener that records instead of opening, and an end that is noted;
 // animated as designed unless reduced motion is asked for.

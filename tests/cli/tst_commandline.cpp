@@ -115,7 +115,9 @@ QList<int> integers(const QJsonValue &array)
 QMap<QString, QString> textFields(const QByteArray &out)
 {
     QMap<QString, QString> fields;
-    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // A U+FEFF that begins the name's line is a character of the name.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QStringList lines = QString(utf8(out)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() < 2)
         return fields;
     fields.insert(QStringLiteral("name"), lines.first());
@@ -485,6 +487,24 @@ void TestCommandLine::explainedAsText_data()
         << "U+009F at 3, \u00a0 at 5"
         << "13"
         << "13 \u2192 4" << 4 << "Al\\x9fB\u00a0o";
+    // The heading is the whole name, however long, unlike the quote of a
+    // name that cannot be explained.
+    QTest::newRow("a long name with a control character is headed whole")
+        << QString(45, QLatin1Char('A')) + "\tBo"
+        << QStringList(45, QStringLiteral("A=1")).join(QLatin1Char(' ')) + " B=2 O=7"
+        << "U+0009 at 46"
+        << "54"
+        << "54 \u2192 9" << 9 << QString(45, QLatin1Char('A')) + "\\x09Bo";
+    QTest::newRow("U+FFFE first does not turn an escaped heading round")
+        << QStringLiteral("\uFFFEAl\tBo") << "A=1 L=3 B=2 O=7"
+        << QStringLiteral("\uFFFE at 1, U+0009 at 4") << "13"
+        << "13 \u2192 4" << 4 << QStringLiteral("\uFFFEAl\\x09Bo");
+    // Decoding takes the first U+FEFF of an argument for a byte-order mark;
+    // the one after it is the name's first character.
+    QTest::newRow("a U+FEFF that begins the name stays in an escaped heading")
+        << QStringLiteral("\uFEFF\uFEFFAl\tBo") << "A=1 L=3 B=2 O=7"
+        << QStringLiteral("\uFEFF at 1, U+0009 at 4") << "13"
+        << "13 \u2192 4" << 4 << QStringLiteral("\uFEFFAl\\x09Bo");
 }
 
 void TestCommandLine::explainedAsText()
@@ -761,6 +781,16 @@ void TestCommandLine::namesThatCannotBeExplained_data()
         << QStringList{QString(40, QLatin1Char('A')) + "-"} << QStringList{}
         << "vantrel: \"" + QByteArray(40, 'A') +
                "...\": '-' at position 41 is not allowed in a name\n";
+    QTest::newRow("a character of two UTF-16 units across the cut is quoted whole")
+        << QStringList{QString(39, QLatin1Char('A')) + "\U0001F600-"} << QStringList{}
+        << "vantrel: \"" + QByteArray(39, 'A') +
+               "\xf0\x9f\x98\x80...\": '-' at position 41 is not allowed in a name\n";
+    QTest::newRow("U+FFFE first does not turn the quote round")
+        << QStringList{QStringLiteral("\uFFFEJo-")} << QStringList{}
+        << QByteArray("vantrel: \"\xef\xbf\xbeJo-\": '-' at position 4 is not allowed in a name\n");
+    QTest::newRow("a U+FEFF that begins the name stays in the quote")
+        << QStringList{QStringLiteral("\uFEFF\uFEFFJo-")} << QStringList{}
+        << QByteArray("vantrel: \"\xef\xbb\xbfJo-\": '-' at position 4 is not allowed in a name\n");
     QTest::newRow("too long, quoted short")
         << QStringList{QString(cli::longestName + 1, QLatin1Char('A'))} << QStringList{}
         << "vantrel: \"" + QByteArray(40, 'A') + "...\": longer than 32767 characters\n";

@@ -15,6 +15,9 @@
 #include "tests/forms/scriptedrandom.h"
 #include "windows/windowhost.h"
 
+// The suites speak of the windows by their names, as the design does.
+using namespace windows;
+
 // The host of one window tried out without the program: its own state and
 // scripted random source. What the window asks of the program (a web page,
 // the next window, the end) is noted in `asked` and nothing more happens.
