@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <cmath>
 
 #include "forms/accessibility.h"
+#include "forms/animations.h"
 #include "forms/buttonlabel.h"
 #include "forms/colors.h"
 #include "forms/defaultrandom.h"
@@ -81,6 +84,9 @@ private slots:
     void accessKeyIsDrawnAsABuddyDrawsIt_data();
     void accessKeyIsDrawnAsABuddyDrawsIt();
     void accessKeyOnlyMovesTheFocus();
+
+    void animationsRestWhileTheWindowIsUnseen_data();
+    void animationsRestWhileTheWindowIsUnseen();
 };
 
 void TestToolkit::roundingGoesHalfToEven_data()
@@ -751,6 +757,43 @@ void TestToolkit::accessKeyOnlyMovesTheFocus()
     QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
     QVERIFY(target.hasFocus());
     QCOMPARE(clicks, 0);
+}
+
+void TestToolkit::animationsRestWhileTheWindowIsUnseen_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("a running animation rests, and goes on when seen again") << true;
+    QTest::newRow("one that was not running stays stopped") << false;
+}
+
+// Hidden, a window is not exposed, as when the window system unmaps it.
+void TestToolkit::animationsRestWhileTheWindowIsUnseen()
+{
+    QFETCH(bool, running);
+    QWidget window;
+    window.resize(50, 50);
+    forms::Animations animations(window);
+    QTimer animation, other;
+    animations.add(animation);
+    animation.setInterval(100);
+    other.setInterval(100);
+    if (running)
+        animation.start();
+    other.start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(animation.isActive(), running);
+
+    window.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.windowHandle()->isExposed(), 20000);
+    QVERIFY(!animation.isActive());
+    QCOMPARE(animations.resting().size(), running ? 1 : 0);
+    QVERIFY(other.isActive()); // only the window's animations rest
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(animation.isActive(), running);
+    QVERIFY(animations.resting().isEmpty());
 }
 
 QTEST_MAIN(TestToolkit)
