@@ -271,6 +271,8 @@ void TestAnimations::everyWindowKeepsStill()
         const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(part);
         QVERIFY2(timers.isEmpty() != count, part->metaObject()->className());
     }
+    if (window == Window::Pause)
+        QVERIFY(parts.contains(&static_cast<frminterpreting &>(shown).Timer2));
 
     switch (window) {
     case Window::Main: {
@@ -448,6 +450,9 @@ void TestAnimations::tickRepaintsWhatItChanges_data()
                    within(square)};
     QTest::newRow("a square turned rectangle: the whole window")
         << Repaint{Window::Main, QString(), blueSquare, shapeTick(0.0, 0.2), client, client};
+    QTest::newRow("a rectangle turned square: the whole window")
+        << Repaint{Window::Main,        QString(), [](forms::Form &, ScriptedRandom &) {},
+                   shapeTick(0.2, 0.0), client,    client};
     QTest::newRow("a square turned oval: the whole window")
         << Repaint{Window::Main, QString(), blueSquare, shapeTick(0.4, 0.2), client, client};
     QTest::newRow("the same square in the same colour: nothing")
