@@ -120,10 +120,11 @@ QStringList Label::linesFor(int width) const
     BrokenLines &cached = m_brokenLines;
     const QString text = drawnText();
     const bool accessKey = accessKeyShown();
-    if (cached.width == width && cached.wordWrap == wordWrap() &&
-        cached.accessKeyShown == accessKey && cached.text == text && cached.font == font())
+    // A live access key changes the text drawn, so the text tells it too.
+    if (cached.width == width && cached.wordWrap == wordWrap() && cached.text == text &&
+        cached.font == font())
         return cached.lines;
-    cached = {text, font(), width, wordWrap(), accessKey, {}};
+    cached = {text, font(), width, wordWrap(), {}};
     if (!wordWrap()) {
         cached.lines = text.split(QLatin1Char('\n'));
         return cached.lines;

@@ -86,7 +86,6 @@ private:
         QFont font;
         int width = -1;
         bool wordWrap = false;
-        bool accessKeyShown = false;
         QStringList lines;
     };
     QStringList linesFor(int width) const;

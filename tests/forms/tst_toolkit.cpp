@@ -28,6 +28,8 @@
 #include "tests/windows/windowtest.h"
 
 using KeyCodeList = QList<std::int16_t>;
+using LabelChange = std::function<void(forms::Label &, QWidget &buddy)>;
+Q_DECLARE_METATYPE(LabelChange)
 
 class TestToolkit : public QObject {
     Q_OBJECT
@@ -78,6 +80,8 @@ private slots:
 
     void labelLinesBreakOnlyAtSpaces_data();
     void labelLinesBreakOnlyAtSpaces();
+    void labelBreaksAgainWhatChanged_data();
+    void labelBreaksAgainWhatChanged();
     void linesFillUpToTheWidth_data();
     void linesFillUpToTheWidth();
     void labelDrawsItsLines();
@@ -573,6 +577,53 @@ void TestToolkit::labelLinesBreakOnlyAtSpaces()
     QCOMPARE(label.lines(), lines);
     const qreal lineSpacing = QFontMetricsF(label.font()).lineSpacing();
     QCOMPARE(label.heightForWidth(width), int(std::ceil(lines.size() * lineSpacing)));
+}
+
+// A label broken once and then changed breaks as a label made with the
+// change from the start does.
+void TestToolkit::labelBreaksAgainWhatChanged_data()
+{
+    using Change = LabelChange;
+    QTest::addColumn<Change>("change");
+    QTest::newRow("a new caption") << Change([](forms::Label &label, QWidget &) {
+        label.setCaption(QStringLiteral("honest loyal and kind to the last"));
+    });
+    QTest::newRow("a narrower label")
+        << Change([](forms::Label &label, QWidget &) { label.resize(label.width() / 2, 200); });
+    QTest::newRow("a wider label")
+        << Change([](forms::Label &label, QWidget &) { label.resize(label.width() * 2, 200); });
+    QTest::newRow("a larger font") << Change(
+        [](forms::Label &label, QWidget &) { label.setFont(forms::font("Garamond", 20, true)); });
+    QTest::newRow("no wrapping") << Change(
+        [](forms::Label &label, QWidget &) { label.setWordWrap(false); });
+    QTest::newRow("a live access key") << Change([](forms::Label &label, QWidget &buddy) {
+        label.setCaption(QStringLiteral("&Again and again and &&again"));
+        label.setAccessKeyTarget(&buddy);
+    });
+}
+
+void TestToolkit::labelBreaksAgainWhatChanged()
+{
+    QFETCH(LabelChange, change);
+    QWidget parent;
+    QWidget buddy(&parent);
+    const auto made = [&](forms::Label &label) {
+        label.setFont(forms::font("Garamond", 12, false));
+        label.setCaption(QStringLiteral("a caption of several words, broken at spaces"));
+        label.resize(90, 200);
+    };
+    forms::Label changed(&parent);
+    made(changed);
+    const QStringList before = changed.lines();
+    QVERIFY(before.size() > 1);
+    change(changed, buddy);
+
+    forms::Label fresh(&parent);
+    made(fresh);
+    change(fresh, buddy);
+    QCOMPARE(changed.lines(), fresh.lines());
+    QVERIFY(changed.lines() != before);
+    QCOMPARE(changed.heightForWidth(changed.width()), fresh.heightForWidth(fresh.width()));
 }
 
 void TestToolkit::linesFillUpToTheWidth_data()
