@@ -263,6 +263,7 @@ void TestAnimations::everyWindowKeepsStill()
     // Between two input events nothing of the window waits on a timer,
     // the caret's blink included, but the pause's count.
     forms::Form &shown = *formOf(t.program, window);
+    QVERIFY(QTest::qWaitForWindowActive(&shown)); // the caret blinks only there
     QObjectList parts = shown.findChildren<QObject *>();
     parts.prepend(&shown);
     for (QObject *part : std::as_const(parts)) {
