@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/designfont.h"
 #include "bench/tickmeter.h"
 
 namespace {
@@ -47,15 +48,6 @@ constexpr QRgb cga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA
 int draw(QRandomGenerator &random, int k)
 {
     return int(std::nearbyint(random.generateDouble() * k));
-}
-
-QFont designFont(const char *family, double points, bool bold, bool italic = false)
-{
-    QFont font{QLatin1String(family)};
-    font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
 }
 
 void setColor(QWidget &widget, QPalette::ColorRole role, QColor color)
