@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "bench/designfont.h"
 #include "bench/firstpaint.h"
 
 namespace {
@@ -28,15 +29,6 @@ constexpr QRgb cyan = 0x00FFFF;
 constexpr QRgb teal = 0x00C0C0;
 constexpr int clientWidth = 521, clientHeight = 228; // 7815 x 3420 twips
 constexpr int border = 1;
-
-QFont designFont(const char *family, double points, bool bold, bool italic = false)
-{
-    QFont font{QLatin1String(family)};
-    font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 QPalette withColor(QPalette palette, QPalette::ColorRole role, QColor color)
 {

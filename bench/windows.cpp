@@ -5,18 +5,22 @@
 // timers and a real event loop, on whatever display QT_QPA_PLATFORM names
 // (tools/bench starts an Xvfb for it).
 //
-//   bench_windows idle   CPU time while each animated window is shown for
-//                        10 s, as a share of one core
+//   bench_windows main|pause|result|notice SECONDS
+//                        the window shown alone, as the pause hands over to
+//                        it or the main window leaves for it, measured by
+//                        the same meter as the design floor
+//                        (bench_animation_design) for SECONDS after its
+//                        first second; bench_animation_runner holds the two
+//                        against each other
 //   bench_windows pause  time from Enter in Form1 to the result window,
 //                        over 20 rounds, animated and with reduced motion
 //
-// The X server's share is printed too when VANTREL_BENCH_XSERVER_PID names it.
+// The X server's share is measured too when VANTREL_BENCH_XSERVER_PID names it.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,13 +28,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "bench/stats.h"
+#include "bench/tickmeter.h"
 #include "engine/module1.h"
+#include "engine/nametotal.h"
 #include "forms/accessibility.h"
 #include "forms/buttonlabel.h"
 #include "forms/colors.h"
@@ -51,49 +56,6 @@
 
 namespace {
 
-double monotonicSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// CPU seconds used so far by another process, or a negative number.
-double cpuSecondsOf(long pid)
-{
-    if (pid <= 0)
-        return -1;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    // Fields after the command: state is field 3, utime 14 and stime 15.
-    const char *p = text.c_str() + close + 2;
-    unsigned long long utime = 0, stime = 0;
-    for (int field = 3; field <= 15 && *p; ++field) {
-        if (field == 14)
-            utime = std::strtoull(p, nullptr, 10);
-        if (field == 15)
-            stime = std::strtoull(p, nullptr, 10);
-        p = std::strchr(p, ' ');
-        if (!p)
-            break;
-        ++p;
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
 void wait(int ms)
 {
     QEventLoop loop;
@@ -104,9 +66,9 @@ void wait(int ms)
 template <class Done>
 bool waitFor(Done done, int timeoutMs)
 {
-    const double until = monotonicSeconds() + timeoutMs / 1000.0;
+    const double until = bench::wallSeconds() + timeoutMs / 1000.0;
     while (!done()) {
-        if (monotonicSeconds() > until)
+        if (bench::wallSeconds() > until)
             return false;
         wait(2);
     }
@@ -120,70 +82,52 @@ struct Bench {
     engine::Module1 state;
     forms::DefaultRandom random;
     app::Program program{state, random, [](const QUrl &) { return false; }, [] {}, motion};
-    long xserverPid = std::atol(qgetenv("VANTREL_BENCH_XSERVER_PID").constData());
 };
 
-void measureIdle(Bench &bench, const char *window, int seconds)
-{
-    wait(1000); // past the first frames and the first timer ticks
-    const double wall0 = monotonicSeconds(), cpu0 = cpuSeconds();
-    const double x0 = cpuSecondsOf(bench.xserverPid);
-    wait(seconds * 1000);
-    const double wall = monotonicSeconds() - wall0, cpu = cpuSeconds() - cpu0;
-    const double x = cpuSecondsOf(bench.xserverPid) - x0;
-    const double share = 100 * cpu / wall;
-    std::printf("%-34s %9.2f %% of one core       goal < 1 %%      %s", window, share,
-                share < 1 ? "met" : "MISSED");
-    if (x0 >= 0)
-        std::printf("   (X server %.2f %%)", 100 * x / wall);
-    std::printf("\n");
-    std::fflush(stdout);
-}
-
-int idleWindows()
+// One window shown as the program shows it, for the meter. Each window is
+// the program's only one and the random source is fresh, so its draws are
+// the floor's.
+int tickWindow(const std::string &which, int seconds)
 {
     Bench bench;
     app::Program &program = bench.program;
-    constexpr int seconds = 10;
-
-    program.form1.show();
-    measureIdle(bench, "CPU, main window (Form1)", seconds);
-
+    engine::Module1 &state = bench.state;
+    bench::TickMeter meter(1000, seconds);
     // The pause lives for seven 250 ms ticks; a bench-only timer winds its
     // tick count back every second, so it stays up for the whole measurement
     // with its own timers running as they always do.
-    program.form1.get()->Text1.setText(QStringLiteral("JOHN SMITH"));
-    program.form1.get()->lblOkay_Click();
     QTimer hold;
-    hold.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&hold, &QTimer::timeout, [&program] {
-        if (program.interpreting.isLoaded())
-            program.interpreting.get()->tickCount = 0;
-    });
-    hold.start(1000);
-    measureIdle(bench, "CPU, interpreting pause (held)", seconds);
-    if (!program.interpreting.isLoaded()) {
-        std::fprintf(stderr, "the pause ended while it was held\n");
+    if (which == "main") {
+        program.form1.show();
+    } else if (which == "notice") {
+        program.showIllegal();
+    } else {
+        engine::reset(state);
+        engine::okayComputation(state, u"JOHN SMITH");
+        if (which == "pause") {
+            program.showInterpreting();
+            hold.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&hold, &QTimer::timeout, [&program] {
+                if (program.interpreting.isLoaded())
+                    program.interpreting.get()->tickCount = 0;
+            });
+            hold.start(1000);
+        } else {
+            const std::string_view text =
+                state.personalityText[std::size_t(state.personalityNo - 1)];
+            program.showForm2(QStringLiteral("Your Personality is No. ") +
+                                  QString::number(state.personalityNo),
+                              QString::fromUtf8(text.data(), qsizetype(text.size())));
+        }
+    }
+    meter.start();
+    const int status = QApplication::exec();
+    if (program.loadedCount() != 1) {
+        std::fprintf(stderr, "the %s window did not stay up alone\n", which.c_str());
         return 1;
     }
-    hold.stop();
-    if (!waitFor([&] { return program.form2.isLoaded() && program.form2.get()->isVisible(); },
-                 5000)) {
-        std::fprintf(stderr, "no result window after the pause\n");
-        return 1;
-    }
-    measureIdle(bench, "CPU, result window (Form2)", seconds);
-
-    program.form2.get()->Label3_Click();
-    program.form1.get()->Text1.setText(QStringLiteral("J0HN"));
-    program.form1.get()->lblOkay_Click();
-    if (!program.illegal.isLoaded()) {
-        std::fprintf(stderr, "no notice for an invalid name\n");
-        return 1;
-    }
-    measureIdle(bench, "CPU, notice (frmillegal)", seconds);
     program.end();
-    return 0;
+    return status;
 }
 
 // Notes when a result window is first shown and first painted.
@@ -200,9 +144,9 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && dynamic_cast<windows::Form2 *>(widget->window())) {
             if (event->type() == QEvent::Show && widget->isWindow() && shown == 0)
-                shown = monotonicSeconds();
+                shown = bench::wallSeconds();
             else if (event->type() == QEvent::Paint && painted == 0)
-                painted = monotonicSeconds();
+                painted = bench::wallSeconds();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -224,7 +168,7 @@ int pauseRounds(desktop::Motion motion, const char *figure)
         form1.Text1.setText(QStringLiteral("JOHN SMITH"));
         watch.shown = watch.painted = 0;
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        const double pressed = monotonicSeconds();
+        const double pressed = bench::wallSeconds();
         QApplication::sendEvent(&form1.Text1, &enter);
         if (!waitFor([&] { return watch.painted != 0; }, 5000)) {
             std::fprintf(stderr, "no result window after Enter\n");
@@ -252,16 +196,19 @@ int pauseRounds(desktop::Motion motion, const char *figure)
 int main(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode != "idle" && mode != "pause") {
-        std::fprintf(stderr, "usage: %s idle|pause\n", argv[0]);
+    const int seconds = argc > 2 ? std::atoi(argv[2]) : 0;
+    const bool tick =
+        seconds > 0 && (mode == "main" || mode == "pause" || mode == "result" || mode == "notice");
+    if (!tick && !(mode == "pause" && argc == 2)) {
+        std::fprintf(stderr, "usage: %s main|pause|result|notice SECONDS | pause\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     forms::registerFonts();
     forms::registerAccessibility();
-    if (mode == "idle")
-        return idleWindows();
+    if (tick)
+        return tickWindow(mode, seconds);
     // With reduced motion the pause's label timer does not run; its tick
     // timer must keep the same time.
     const int animated = pauseRounds(desktop::Motion::Animated, "pause, Enter to result shown");

@@ -84,6 +84,7 @@ void Form::setMousePointer(int pointer)
 
 void Form::addTimer(QTimer &timer, int intervalMs, std::function<void()> body)
 {
+    timer.setParent(this); // one of the window's own, among its children
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(intervalMs);
     QObject::connect(&timer, &QTimer::timeout, this, handler(std::move(body)));
@@ -93,7 +94,7 @@ void Form::addTimer(QTimer &timer, int intervalMs, std::function<void()> body)
 void Form::addAnimation(QTimer &timer, int intervalMs, std::function<void()> body)
 {
     addTimer(timer, intervalMs, std::move(body));
-    m_animations.append(&timer);
+    m_animations.add(timer);
 }
 
 std::function<void()> Form::handler(std::function<void()> body)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "forms/animations.h"
 #include "forms/colors.h"
 
 namespace forms {
@@ -111,7 +112,7 @@ private:
     int m_mousePointer = DefaultPointer;
     bool m_unloaded = false;
     QList<QTimer *> m_timers;
-    QList<QTimer *> m_animations;
+    Animations m_animations{*this};
     // Where the window's client area was placed when it was shown.
     std::optional<QPoint> m_place;
     bool m_frameKnown = false;

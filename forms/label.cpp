@@ -118,14 +118,26 @@ QStringList Label::lines() const { return linesFor(width()); }
 
 QStringList Label::linesFor(int width) const
 {
-    if (!wordWrap())
-        return drawnText().split(QLatin1Char('\n'));
+    // Asked for at every first paint in a colour and by every layout, and
+    // the same answer every time until the caption, font or width change.
+    BrokenLines &cached = m_brokenLines;
+    const QString text = drawnText();
+    const bool accessKey = accessKeyShown();
+    // A live access key changes the text drawn, so the text tells it too.
+    if (cached.width == width && cached.wordWrap == wordWrap() && cached.text == text &&
+        cached.font == font())
+        return cached.lines;
+    cached = {text, font(), width, wordWrap(), {}};
+    if (!wordWrap()) {
+        cached.lines = text.split(QLatin1Char('\n'));
+        return cached.lines;
+    }
     // An access key's "&" is not drawn, so it takes no room on its line.
     const QFontMetricsF metrics(font());
-    const bool accessKey = accessKeyShown();
-    return breakAtSpaces(drawnText(), width, [&metrics, accessKey](const QString &line) {
+    cached.lines = breakAtSpaces(text, width, [&metrics, accessKey](const QString &line) {
         return metrics.horizontalAdvance(accessKey ? withoutAccessKey(line) : line);
     });
+    return cached.lines;
 }
 
 int Label::heightForWidth(int width) const

@@ -82,6 +82,15 @@ private:
         QRgb backColor;
         QImage image;
     };
+    // The caption broken into lines for a width, and what it was broken
+    // for: a caption is broken again only when one of them changes.
+    struct BrokenLines {
+        QString text;
+        QFont font;
+        int width = -1;
+        bool wordWrap = false;
+        QStringList lines;
+    };
     QStringList linesFor(int width) const;
     TextLook currentLook() const;
     const QImage &renderedText();
@@ -92,6 +101,7 @@ private:
     void updateAccessKey();
 
     QString m_caption;
+    mutable BrokenLines m_brokenLines;
     TextLook m_renderedLook;
     QList<RenderedText> m_renderedTexts;
     QShortcut *m_accessKey = nullptr;

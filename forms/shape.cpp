@@ -14,8 +14,11 @@ void Shape::setShape(int kind)
 {
     if (kind == m_kind)
         return;
+    // What the old shape covered is the window's again, and what the new
+    // one covers is the new shape's: nothing else changes.
+    const QRect before = drawnArea(m_kind);
     m_kind = kind;
-    update();
+    update(before.united(drawnArea(kind)));
 }
 
 void Shape::setBackColor(OleColor color)
@@ -23,17 +26,31 @@ void Shape::setBackColor(OleColor color)
     if (color == m_backColor)
         return;
     m_backColor = color;
-    update();
+    update(drawnArea(m_kind));
+}
+
+QRectF Shape::outline(int kind) const
+{
+    // The middle of the one-pixel outline; the square kinds take the
+    // shorter side, centred.
+    QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (kind == Square || kind == Circle || kind == RoundedSquare) {
+        const qreal side = std::min(box.width(), box.height());
+        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    }
+    return box;
+}
+
+QRect Shape::drawnArea(int kind) const
+{
+    // Every pixel the outline's antialiasing can touch.
+    return outline(kind).adjusted(-1, -1, 1, 1).toAlignedRect() & rect();
 }
 
 void Shape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_kind == Square || m_kind == Circle || m_kind == RoundedSquare) {
-        const qreal side = std::min(box.width(), box.height());
-        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-    }
+    const QRectF box = outline(m_kind);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(toQColor(m_backColor));
     const qreal radius = std::min(box.width(), box.height()) / 6;

@@ -31,11 +31,16 @@ public:
     int shape() const { return m_kind; }
     void setBackColor(OleColor color);
     OleColor backColor() const { return m_backColor; }
+    // What the shape of a kind covers: a change repaints what the shape
+    // covered and what it covers now, and no more.
+    QRect drawnArea(int kind) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QRectF outline(int kind) const;
+
     int m_kind = Rectangle;
     OleColor m_backColor = 0;
 };

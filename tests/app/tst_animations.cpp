@@ -6,6 +6,8 @@
 // reduced motion no animation runs and nothing is drawn from the random
 // source, every window keeps its design, and the keys and the pause's count
 // lead on as they do animated.
+#include <QAbstractEventDispatcher>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -74,9 +76,84 @@ void checkFlashesThroughPalette(TestProgram &t, const forms::Label &label, int l
     QCOMPARE(seen.size(), allowed.size());
 }
 
+// The pixels of one window that its widgets painted, in the window's
+// coordinates, however many widgets are stacked over each.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget &window) : m_window(window) { qApp->installEventFilter(this); }
+
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->window() == &m_window)
+                painted += static_cast<QPaintEvent *>(event)->region().translated(
+                    widget->mapTo(&m_window, QPoint()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_window;
+};
+
+// What one repaint of the window draws after change(): a pixel of the
+// client area is marked as well, and the window's next repaint, which
+// holds that pixel, holds everything else change() left to repaint.
+QRect markerOf(const forms::Form &form)
+{
+    return {form.client()->mapTo(&form, QPoint()), QSize(1, 1)};
+}
+
+QRegion repaintedBy(forms::Form &form, const std::function<void()> &change)
+{
+    PaintLog log(form);
+    const QRect marker = markerOf(form);
+    change();
+    form.client()->update(QRect(0, 0, 1, 1));
+    if (!QTest::qWaitFor([&] { return log.painted.intersects(marker); }, 20000))
+        return QRegion(form.rect());
+    return log.painted - marker;
+}
+
+// The window with no repaint left pending, and none of its timers running.
+bool quiet(forms::Form &form)
+{
+    for (QTimer *timer : form.findChildren<QTimer *>())
+        timer->stop();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    for (int round = 0; round < 20; ++round) {
+        if (repaintedBy(form, [] {}).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QRect placeIn(const forms::Form &form, const QWidget &control)
+{
+    return {control.mapTo(&form, QPoint()), control.size()};
+}
+
+// A change on a quiet window, and what it must repaint at least and at
+// most: a label that takes a new colour is repainted, and nothing that
+// keeps its looks.
+struct Repaint {
+    Window window = Window::None;
+    QString typed;
+    std::function<void(forms::Form &, ScriptedRandom &)> before;
+    std::function<void(forms::Form &, ScriptedRandom &)> tick;
+    std::function<QRegion(forms::Form &)> atLeast;
+    std::function<QRegion(forms::Form &)> atMost;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Flash)
+Q_DECLARE_METATYPE(Repaint)
 
 class TestAnimations : public QObject {
     Q_OBJECT
@@ -89,6 +166,8 @@ private slots:
     void flashingLabelStaysWithinItsPalette();
     void everyWindowKeepsStill_data();
     void everyWindowKeepsStill();
+    void tickRepaintsWhatItChanges_data();
+    void tickRepaintsWhatItChanges();
 };
 
 static void addFlashColumns()
@@ -185,6 +264,20 @@ void TestAnimations::everyWindowKeepsStill()
     const int draws = t.random.draws();
     if (window != Window::Main || road == Road::AtStart)
         QCOMPARE(draws, 0);
+    // Between two input events nothing of the window waits on a timer,
+    // the caret's blink included, but the pause's count.
+    forms::Form &shown = *formOf(t.program, window);
+    QVERIFY(QTest::qWaitForWindowActive(&shown)); // the caret blinks only there
+    QObjectList parts = shown.findChildren<QObject *>();
+    parts.prepend(&shown);
+    for (QObject *part : std::as_const(parts)) {
+        const bool count =
+            window == Window::Pause && part == &static_cast<frminterpreting &>(shown).Timer2;
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(part);
+        QVERIFY2(timers.isEmpty() != count, part->metaObject()->className());
+    }
+    if (window == Window::Pause)
+        QVERIFY(parts.contains(&static_cast<frminterpreting &>(shown).Timer2));
 
     switch (window) {
     case Window::Main: {
@@ -261,6 +354,145 @@ void TestAnimations::everyWindowKeepsStill()
         QFAIL("no window to check");
     }
     QCOMPARE(t.random.draws(), draws);
+}
+
+void TestAnimations::tickRepaintsWhatItChanges_data()
+{
+    QTest::addColumn<Repaint>("repaint");
+    const auto none = [](forms::Form &) { return QRegion(); };
+    // Each flashing label: a draw that keeps its colour, then one that does
+    // or does not change it; 0.7 and 0.1 give entries 7 and 1 for k = 10,
+    // 4 and 0 for k = 5.
+    struct Flashing {
+        const char *name;
+        Window window;
+        QString typed;
+        std::function<forms::Label &(forms::Form &)> label;
+        std::function<void(forms::Form &)> tick;
+    };
+    const Flashing flashing[] = {
+        {"main window's Okay", Window::Main, QString(),
+         [](forms::Form &f) -> forms::Label & { return as<Form1>(f).lblOkay; },
+         [](forms::Form &f) { as<Form1>(f).Timer3_Timer(); }},
+        {"pause's label", Window::Pause, QStringLiteral("Mary"),
+         [](forms::Form &f) -> forms::Label & { return as<frminterpreting>(f).Label1; },
+         [](forms::Form &f) { as<frminterpreting>(f).Timer3_Timer(); }},
+        {"result's Again", Window::Result, QStringLiteral("Mary Ann"),
+         [](forms::Form &f) -> forms::Label & { return as<Form2>(f).Label3; },
+         [](forms::Form &f) { as<Form2>(f).Timer1_Timer(); }},
+        {"notice's Okay", Window::Notice, QStringLiteral("Ma1"),
+         [](forms::Form &f) -> forms::Label & { return as<frmillegal>(f).Label2; },
+         [](forms::Form &f) { as<frmillegal>(f).Timer1_Timer(); }},
+    };
+    for (const Flashing &f : flashing) {
+        const auto before = [tick = f.tick](forms::Form &form, ScriptedRandom &random) {
+            random.script({0.7});
+            tick(form);
+        };
+        const auto label = [label = f.label](forms::Form &form) {
+            return QRegion(placeIn(form, label(form)));
+        };
+        QTest::addRow("%s in a new colour: the label alone", f.name)
+            << Repaint{f.window,
+                       f.typed,
+                       before,
+                       [tick = f.tick](forms::Form &form, ScriptedRandom &random) {
+                           random.script({0.1});
+                           tick(form);
+                       },
+                       label,
+                       label};
+        QTest::addRow("%s in the same colour: nothing", f.name)
+            << Repaint{f.window,
+                       f.typed,
+                       before,
+                       [tick = f.tick](forms::Form &form, ScriptedRandom &random) {
+                           random.script({0.7});
+                           tick(form);
+                       },
+                       none,
+                       none};
+    }
+
+    // The background shape, from a blue square (draws 0.2, 0.2): kinds
+    // 0 to 5 and colours 0 to 5 come from draws of 0, 0.2, 0.4, 0.6, 0.8
+    // and 0.99 times 5. A square kind is the shape's height wide, centred
+    // on the window; its outline may blend into the pixel beside it.
+    const auto shape = [](forms::Form &form) { return placeIn(form, as<Form1>(form).Shape1); };
+    const auto square = [shape](forms::Form &form) {
+        const QRect whole = shape(form);
+        const int side = whole.height();
+        return QRect(whole.x() + (whole.width() - side) / 2, whole.y(), side, side) &
+               form.client()->geometry();
+    };
+    const auto blueSquare = [](forms::Form &form, ScriptedRandom &random) {
+        random.script({0.2, 0.2});
+        as<Form1>(form).Timer2_Timer();
+    };
+    const auto shapeTick = [](double kind, double colour) {
+        return [kind, colour](forms::Form &form, ScriptedRandom &random) {
+            random.script({kind, colour});
+            as<Form1>(form).Timer2_Timer();
+        };
+    };
+    const auto within = [](auto area) {
+        return [area](forms::Form &form) { return QRegion(area(form).adjusted(-1, -1, 1, 1)); };
+    };
+    const auto client = [](forms::Form &form) { return QRegion(form.client()->geometry()); };
+    QTest::newRow("a square turned circle: the square alone")
+        << Repaint{Window::Main,
+                   QString(),
+                   blueSquare,
+                   shapeTick(0.6, 0.2),
+                   [square](forms::Form &f) { return QRegion(square(f)); },
+                   within(square)};
+    QTest::newRow("a square in a new colour: the square alone")
+        << Repaint{Window::Main,
+                   QString(),
+                   blueSquare,
+                   shapeTick(0.2, 0.4),
+                   [square](forms::Form &f) { return QRegion(square(f)); },
+                   within(square)};
+    QTest::newRow("a square turned rectangle: the whole window")
+        << Repaint{Window::Main, QString(), blueSquare, shapeTick(0.0, 0.2), client, client};
+    QTest::newRow("a rectangle turned square: the whole window")
+        << Repaint{Window::Main,        QString(), [](forms::Form &, ScriptedRandom &) {},
+                   shapeTick(0.2, 0.0), client,    client};
+    QTest::newRow("a square turned oval: the whole window")
+        << Repaint{Window::Main, QString(), blueSquare, shapeTick(0.4, 0.2), client, client};
+    QTest::newRow("the same square in the same colour: nothing")
+        << Repaint{Window::Main, QString(), blueSquare, shapeTick(0.2, 0.2), none, none};
+    QTest::newRow("the title's colour: the title alone")
+        << Repaint{Window::Main,
+                   QString(),
+                   [](forms::Form &, ScriptedRandom &) {},
+                   [](forms::Form &form, ScriptedRandom &) { as<Form1>(form).Timer1_Timer(); },
+                   [](forms::Form &f) { return QRegion(placeIn(f, as<Form1>(f).Label1)); },
+                   [](forms::Form &f) { return QRegion(placeIn(f, as<Form1>(f).Label1)); }};
+}
+
+// On a still window, driven by its handlers alone, so that only the change
+// repaints: no caret blinks with reduced motion.
+void TestAnimations::tickRepaintsWhatItChanges()
+{
+    QFETCH(Repaint, repaint);
+    TestProgram t(desktop::Motion::Reduced);
+    forms::Form *form = reach(t, repaint.window, repaint.typed);
+    QVERIFY(form);
+    QVERIFY(quiet(*form));
+    repaintedBy(*form, [&] { repaint.before(*form, t.random); });
+    const QRegion painted = repaintedBy(*form, [&] { repaint.tick(*form, t.random); });
+    const QRegion atLeast = repaint.atLeast(*form) - markerOf(*form);
+    const QRegion atMost = repaint.atMost(*form);
+    QVERIFY2((atLeast - painted).isEmpty(),
+             qPrintable(QStringLiteral("not repainted: %1").arg((atLeast - painted).rectCount())));
+    QVERIFY2((painted - atMost).isEmpty(),
+             qPrintable(QStringLiteral("repainted beyond: %1 rectangles, bounded by %2,%3 %4x%5")
+                            .arg((painted - atMost).rectCount())
+                            .arg((painted - atMost).boundingRect().x())
+                            .arg((painted - atMost).boundingRect().y())
+                            .arg((painted - atMost).boundingRect().width())
+                            .arg((painted - atMost).boundingRect().height())));
 }
 
 QTEST_MAIN(TestAnimations)

@@ -9,10 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <cmath>
 
 #include "forms/accessibility.h"
+#include "forms/animations.h"
 #include "forms/buttonlabel.h"
 #include "forms/colors.h"
 #include "forms/defaultrandom.h"
@@ -28,6 +31,8 @@
 #include "tests/forms/scriptedrandom.h"
 
 using KeyCodeList = QList<std::int16_t>;
+using LabelChange = std::function<void(forms::Label &, QWidget &buddy)>;
+Q_DECLARE_METATYPE(LabelChange)
 
 class TestToolkit : public QObject {
     Q_OBJECT
@@ -78,12 +83,17 @@ private slots:
 
     void labelLinesBreakOnlyAtSpaces_data();
     void labelLinesBreakOnlyAtSpaces();
+    void labelBreaksAgainWhatChanged_data();
+    void labelBreaksAgainWhatChanged();
     void linesFillUpToTheWidth_data();
     void linesFillUpToTheWidth();
     void labelDrawsItsLines();
     void accessKeyIsDrawnAsABuddyDrawsIt_data();
     void accessKeyIsDrawnAsABuddyDrawsIt();
     void accessKeyOnlyMovesTheFocus();
+
+    void animationsRestWhileTheWindowIsUnseen_data();
+    void animationsRestWhileTheWindowIsUnseen();
 };
 
 void TestToolkit::roundingGoesHalfToEven_data()
@@ -563,6 +573,53 @@ void TestToolkit::labelLinesBreakOnlyAtSpaces()
     QCOMPARE(label.heightForWidth(width), int(std::ceil(lines.size() * lineSpacing)));
 }
 
+// A label broken once and then changed breaks as a label made with the
+// change from the start does.
+void TestToolkit::labelBreaksAgainWhatChanged_data()
+{
+    using Change = LabelChange;
+    QTest::addColumn<Change>("change");
+    QTest::newRow("a new caption") << Change([](forms::Label &label, QWidget &) {
+        label.setCaption(QStringLiteral("honest loyal and kind to the last"));
+    });
+    QTest::newRow("a narrower label")
+        << Change([](forms::Label &label, QWidget &) { label.resize(label.width() / 2, 200); });
+    QTest::newRow("a wider label")
+        << Change([](forms::Label &label, QWidget &) { label.resize(label.width() * 2, 200); });
+    QTest::newRow("a larger font") << Change(
+        [](forms::Label &label, QWidget &) { label.setFont(forms::font("Garamond", 20, true)); });
+    QTest::newRow("no wrapping") << Change(
+        [](forms::Label &label, QWidget &) { label.setWordWrap(false); });
+    QTest::newRow("a live access key") << Change([](forms::Label &label, QWidget &buddy) {
+        label.setCaption(QStringLiteral("&Again and again and &&again"));
+        label.setAccessKeyTarget(&buddy);
+    });
+}
+
+void TestToolkit::labelBreaksAgainWhatChanged()
+{
+    QFETCH(LabelChange, change);
+    QWidget parent;
+    QWidget buddy(&parent);
+    const auto made = [&](forms::Label &label) {
+        label.setFont(forms::font("Garamond", 12, false));
+        label.setCaption(QStringLiteral("a caption of several words, broken at spaces"));
+        label.resize(90, 200);
+    };
+    forms::Label changed(&parent);
+    made(changed);
+    const QStringList before = changed.lines();
+    QVERIFY(before.size() > 1);
+    change(changed, buddy);
+
+    forms::Label fresh(&parent);
+    made(fresh);
+    change(fresh, buddy);
+    QCOMPARE(changed.lines(), fresh.lines());
+    QVERIFY(changed.lines() != before);
+    QCOMPARE(changed.heightForWidth(changed.width()), fresh.heightForWidth(fresh.width()));
+}
+
 void TestToolkit::linesFillUpToTheWidth_data()
 {
     // A font's advances are fractions of a pixel, so no label width is
@@ -745,6 +802,43 @@ void TestToolkit::accessKeyOnlyMovesTheFocus()
     QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
     QVERIFY(target.hasFocus());
     QCOMPARE(clicks, 0);
+}
+
+void TestToolkit::animationsRestWhileTheWindowIsUnseen_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("a running animation rests, and goes on when seen again") << true;
+    QTest::newRow("one that was not running stays stopped") << false;
+}
+
+// Hidden, a window is not exposed, as when the window system unmaps it.
+void TestToolkit::animationsRestWhileTheWindowIsUnseen()
+{
+    QFETCH(bool, running);
+    QWidget window;
+    window.resize(50, 50);
+    forms::Animations animations(window);
+    QTimer animation, other;
+    animations.add(animation);
+    animation.setInterval(100);
+    other.setInterval(100);
+    if (running)
+        animation.start();
+    other.start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(animation.isActive(), running);
+
+    window.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.windowHandle()->isExposed(), 20000);
+    QVERIFY(!animation.isActive());
+    QCOMPARE(animations.resting().size(), running ? 1 : 0);
+    QVERIFY(other.isActive()); // only the window's animations rest
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(animation.isActive(), running);
+    QVERIFY(animations.resting().isEmpty());
 }
 
 QTEST_MAIN(TestToolkit)
