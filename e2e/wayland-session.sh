@@ -44,7 +44,7 @@ runnable_kwin() {
 }
 
 # How long XWayland may take to answer once the compositor's Wayland
-# display is up: a second or two on a busy machine. It is not tried again
+# display is up, where it takes a second or two. It is not tried again
 # when it fails: what keeps it from starting (a root without /sys and /run
 # mounted, as in many containers) keeps it from starting the next time too.
 xwayland_limit=20
@@ -114,8 +114,10 @@ shell_eval() {
 start_gnome_shell() {
     start_system_bus || return 1
     start_compositor "$@"
+    # In the log of this try: a try before may have said it too.
     wait_for "gnome-shell to say it started" 60 \
-        grep -q "GNOME Shell started" "$session_dir/desktop.log" || return 1
+        sh -c 'tail -c "+$1" "$2" | grep -q "GNOME Shell started"' \
+        sh "$((try_log_start + 1))" "$session_dir/desktop.log" || return 1
     local answer
     if ! answer=$(shell_eval "[imports.gi.GLib.getenv('DISPLAY'), imports.gi.GLib.getenv('XAUTHORITY')].join(' ')"); then
         failure="gnome-shell's Eval (unsafe mode) did not answer"
