@@ -1,5 +1,6 @@
 """Stands in for XWayland where a case makes it fail: the compositor starts
-it with XWayland's own arguments, after the way to fail, which is one of
+it with XWayland's own arguments, after a file it adds a line to at each
+start and the way to fail, which is one of
 
 - ends: it ends at once, as an XWayland that cannot run does;
 - never_answers: it runs and never reads its sockets, so that a client
@@ -20,7 +21,9 @@ def descriptors(arguments, option):
             if argument == option]
 
 
-def main(way, arguments):
+def main(starts, way, arguments):
+    with open(starts, "a") as log:
+        log.write("started\n")
     if way == "ends":
         print("broken XWayland: ending at once", file=sys.stderr)
         return 1
@@ -52,4 +55,4 @@ def main(way, arguments):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2:]))
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3:]))

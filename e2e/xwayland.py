@@ -39,23 +39,26 @@ def namespace_command():
 
 
 class BrokenXwaylandTests(unittest.TestCase):
-    # Each Wayland session with XWayland, each way for it to fail, and what
-    # the line says: the compositor's own words where it has any.
+    # Each Wayland session with XWayland, each way for it to fail, what the
+    # line says (the compositor's own words where it has any), and how
+    # often XWayland is started: once where the compositor does not start it
+    # again by itself (KWin does, after a crash), since a session whose
+    # XWayland failed is not tried again.
     @rows({
-        "kwin-wayland-ends": ("kwin-wayland", "ends", "start within"),
-        "kwin-wayland-never-answers": ("kwin-wayland", "never_answers", "start within"),
-        "kwin-wayland-refuses": ("kwin-wayland", "refuses", "start"),
-        "mutter-wayland-ends": ("mutter-wayland", "ends", "answer on :"),
-        "mutter-wayland-never-answers": ("mutter-wayland", "never_answers", "answer on :"),
+        "kwin-wayland-ends": ("kwin-wayland", "ends", "start within", None),
+        "kwin-wayland-never-answers": ("kwin-wayland", "never_answers", "start within", 1),
+        "kwin-wayland-refuses": ("kwin-wayland", "refuses", "start", None),
+        "mutter-wayland-ends": ("mutter-wayland", "ends", "answer on :", 1),
+        "mutter-wayland-never-answers": ("mutter-wayland", "never_answers", "answer on :", 1),
         "mutter-wayland-refuses": ("mutter-wayland", "refuses",
-                                   r"start \(the compositor said: .*Failed to init X11 display"),
+                                   r"start \(the compositor said: .*Failed to init X11 display", 1),
         "gnome-shell-ends": ("gnome-shell", "ends",
-                             r"start \(the compositor said: .*X Wayland crashed"),
-        "gnome-shell-never-answers": ("gnome-shell", "never_answers", "answer on :"),
+                             r"start \(the compositor said: .*X Wayland crashed", 1),
+        "gnome-shell-never-answers": ("gnome-shell", "never_answers", "answer on :", 1),
         "gnome-shell-refuses": ("gnome-shell", "refuses",
-                                r"start \(the compositor said: .*Failed to init X11 display"),
+                                r"start \(the compositor said: .*Failed to init X11 display", 1),
     })
-    def test_session_says_xwayland_failed(self, session, way, said):
+    def test_session_says_xwayland_failed(self, session, way, said, starts):
         namespace = namespace_command()
         if namespace is None:
             self.skipTest("no mount namespace to be had here (unshare --mount, as root or in "
@@ -63,10 +66,11 @@ class BrokenXwaylandTests(unittest.TestCase):
         scratch = tempfile.TemporaryDirectory(prefix="vantrel-xwayland-")
         self.addCleanup(scratch.cleanup)
         stand_in = os.path.join(scratch.name, "Xwayland")
+        started = os.path.join(scratch.name, "started")
         with open(stand_in, "w") as script:
-            script.write("#!/bin/sh\nexec {} {} {} \"$@\"\n".format(
+            script.write("#!/bin/sh\nexec {} {} {} {} \"$@\"\n".format(
                 shlex.quote(sys.executable), shlex.quote(os.path.join(HERE, "broken_xwayland.py")),
-                way))
+                shlex.quote(started), way))
         os.chmod(stand_in, 0o755)
         os.chmod(scratch.name, 0o755)
         setup = " && ".join(
@@ -91,6 +95,9 @@ class BrokenXwaylandTests(unittest.TestCase):
         self.assertRegex(lines[0], r"^desktop\.sh: the {} session did not start: its XWayland "
                          r"did not {}".format(session, said))
         self.assertEqual(out, "")
+        if starts is not None:
+            with open(started) as log:
+                self.assertEqual(len(log.readlines()), starts, "XWayland's starts")
 
 
 if __name__ == "__main__":
