@@ -128,22 +128,22 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
+# Disowned, so that bash does not report on standard error the ones that
+# end by a signal (a compositor that crashes as it is stopped): whatever
+# they say goes into the desktop's log.
 start_group() {
     setsid setpriv --pdeathsig TERM -- "$@" </dev/null >>"$session_dir/desktop.log" 2>&1 &
     groups+=("$!")
+    disown "$!"
 }
 
-# Waits up to $2 seconds for the command after it to succeed.
+# shellcheck source=e2e/waiting.sh
+. "$(dirname "$0")/waiting.sh"
+
+# Waits as wait_for does; a wait given up on ends the script with the log.
 wait_until() {
-    local what=$1 seconds=$2
-    shift 2
-    for _ in $(seq $((seconds * 20))); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    echo "desktop.sh: timed out waiting for $what" >&2
+    wait_for "$@" && return 0
+    echo "desktop.sh: $failure" >&2
     cat "$session_dir/desktop.log" >&2 || true
     return 1
 }
@@ -179,6 +179,7 @@ start_x_session() {
     setsid setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 "${size[0]}x${size[1]}x24" \
         -nolisten tcp -noreset 3>"$session_dir/displayfd" </dev/null >>"$session_dir/desktop.log" 2>&1 &
     groups+=("$!")
+    disown "$!"
     local display_number=""
     if ! read -r -t 20 display_number <"$session_dir/displayfd" || [ -z "$display_number" ]; then
         echo "desktop.sh: Xvfb did not start" >&2

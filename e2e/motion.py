@@ -11,6 +11,7 @@ import tempfile
 import time
 import unittest
 
+from cases import rows
 from driver import ProgramCase, check, press, wait_for, window_pixels
 
 NAME = "Ada Lovelace"
@@ -26,6 +27,9 @@ class MotionTests(ProgramCase):
     starts_program = False
 
     # The sources of the setting.
+
+    def by_default(self):
+        self.start()
 
     def with_option(self):
         self.start(["--reduce-motion"])
@@ -52,6 +56,9 @@ class MotionTests(ProgramCase):
 
         wait_for("xsettingsd to serve the settings", owned)
         self.start()
+
+    def with_xsettings_animations_on(self):
+        self.with_xsettings(enable_animations=1)
 
     def with_kdeglobals(self):
         config = tempfile.TemporaryDirectory(prefix="vantrel-config-")
@@ -111,41 +118,23 @@ class MotionTests(ProgramCase):
         # colours, so one pair of screenshots may match by chance.
         wait_for("the {} window to change".format(window.kind), probe)
 
-    def test_default_main_moves(self):
-        self.start()
-        self.check_moves(self.main_window())
-
-    def test_default_result_moves(self):
-        self.start()
-        self.check_moves(self.result_window())
-
-    def test_xsettings_animations_on_main_moves(self):
-        self.with_xsettings(enable_animations=1)
-        self.check_moves(self.main_window())
-
-    def test_option_main_still(self):
-        self.with_option()
-        self.check_still(self.main_window())
-
-    def test_option_result_still(self):
-        self.with_option()
-        self.check_still(self.result_window())
-
-    def test_xsettings_main_still(self):
-        self.with_xsettings()
-        self.check_still(self.main_window())
-
-    def test_xsettings_result_still(self):
-        self.with_xsettings()
-        self.check_still(self.result_window())
-
-    def test_kdeglobals_main_still(self):
-        self.with_kdeglobals()
-        self.check_still(self.main_window())
-
-    def test_kdeglobals_result_still(self):
-        self.with_kdeglobals()
-        self.check_still(self.result_window())
+    # Where the setting comes from, which window is looked at, and whether
+    # it stands still or keeps changing.
+    @rows({
+        "default_main_moves": (by_default, main_window, check_moves),
+        "default_result_moves": (by_default, result_window, check_moves),
+        "xsettings_animations_on_main_moves": (with_xsettings_animations_on, main_window,
+                                               check_moves),
+        "option_main_still": (with_option, main_window, check_still),
+        "option_result_still": (with_option, result_window, check_still),
+        "xsettings_main_still": (with_xsettings, main_window, check_still),
+        "xsettings_result_still": (with_xsettings, result_window, check_still),
+        "kdeglobals_main_still": (with_kdeglobals, main_window, check_still),
+        "kdeglobals_result_still": (with_kdeglobals, result_window, check_still),
+    })
+    def test_motion(self, setting, window, expected):
+        setting(self)
+        expected(self, window(self))
 
 
 if __name__ == "__main__":

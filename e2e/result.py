@@ -5,6 +5,7 @@
 
 import unittest
 
+from cases import rows
 from driver import ProgramCase, check, personality_number, press
 
 
@@ -17,29 +18,26 @@ class ResultTests(ProgramCase):
         result = s.enter_through_pause("result")
         s.check_result(result, name)
 
-    def again(self, by_click):
+    def again_by_click(self, result):
+        self.s.click_button(result, "Again")
+
+    def again_by_enter(self, result):
+        self.s.wait_focus(result)
+        press("Return")
+
+    @rows({"by_click": (again_by_click,), "by_enter": (again_by_enter,)})
+    def test_again(self, again):
         s = self.s
         first, second = "peter Smith", "Joan Ramsay"
         check(personality_number(first) != personality_number(second), "names with one number")
         main = s.fresh_main()
         s.type_name(main, first, first)
         press("Return")
-        result = s.result_for(first)
-        if by_click:
-            s.click_button(result, "Again")
-        else:
-            s.wait_focus(result)
-            press("Return")
+        again(self, s.result_for(first))
         main = s.fresh_main()
         s.type_name(main, second, second)
         s.click_button(main, "Okay")
         s.result_for(second)
-
-    def test_again_by_click(self):
-        self.again(by_click=True)
-
-    def test_again_by_enter(self):
-        self.again(by_click=False)
 
 
 if __name__ == "__main__":

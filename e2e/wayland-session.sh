@@ -5,21 +5,24 @@
 # headless, with its own compositor (kwin_wayland, mutter or gnome-shell),
 # with XWayland for X programs or without it. Uses desktop.sh's wm, display,
 # socket, size, wm_command, x_manager, session_dir, start_group and
-# wait_until; exports what a program of the session sees (WAYLAND_DISPLAY,
-# XDG_SESSION_TYPE, and DISPLAY and XAUTHORITY where there is X).
+# waiting.sh's wait_for; exports what a program of the session sees
+# (WAYLAND_DISPLAY, XDG_SESSION_TYPE, and DISPLAY and XAUTHORITY where there
+# is X).
 
-# Says why the session could not start, with what the compositor said, and
-# ends desktop.sh with status 2.
+# Says in one line why the session could not start; where the part that
+# failed is not known, what the compositor said follows. Ends desktop.sh
+# with status 2.
 session_failed() {
     echo "desktop.sh: the $wm session did not start: $1" >&2
-    tail -n 40 "$session_dir/desktop.log" >&2 || true
+    [ -n "$xwayland_fault" ] || tail -n 40 "$session_dir/desktop.log" >&2 || true
     exit 2
 }
 
-# The compositor's X server goes with it.
+# The compositor's X server goes with it; every wait from here on ends once
+# the compositor has.
 start_compositor() {
     start_group "$@"
-    compositor_pid=${groups[-1]}
+    wait_while_pid=${groups[-1]}
 }
 
 # KWin's packaged binary carries the cap_sys_resource file capability, for
@@ -43,25 +46,51 @@ runnable_kwin() {
     echo "$session_dir/kwin_wayland"
 }
 
-# Why the last try to start the session failed.
-failure=""
+# How long XWayland may take to answer once the compositor's Wayland
+# display is up, where it takes a second or two. It is not tried again
+# when it fails: what keeps it from starting (a root without /sys and /run
+# mounted, as in many containers) keeps it from starting the next time too.
+xwayland_limit=20
+# Set once the session's failure is XWayland's.
+xwayland_fault=""
+# Where in the desktop's log the present try began.
+try_log_start=0
 
-# Waits up to $2 seconds for the command after it to succeed while the
-# compositor runs; the compositor ending first is a failure at once.
-wait_for_compositor() {
-    local what=$1 seconds=$2
-    shift 2
-    for _ in $(seq $((seconds * 20))); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        if ! kill -0 "$compositor_pid" 2>/dev/null; then
-            failure="the compositor ended before $what"
-            return 1
-        fi
-        sleep 0.05
-    done
-    failure="timed out waiting for $what"
+# What the compositors say when their XWayland fails: mutter and
+# gnome-shell, then KWin.
+xwayland_failures='Failed to init(ialize)? X11 display|Failed to start X Wayland|X Wayland crashed'
+xwayland_failures+='|Xwayland disappeared|Failed to lock X11 display|Failed to finish waiting for Xwayland'
+xwayland_failures+='|Xwayland process (failed to start|crashed|has quit)|Xwayland has crashed'
+xwayland_failures+='|error occurred while communicating with Xwayland|Failed to (create pipe to start|open socket for) Xwayland'
+
+# XWayland's failure, from $1 or from the compositor's own line in the log
+# of the present try.
+blame_xwayland() {
+    local said
+    said=$(tail -c "+$((try_log_start + 1))" "$session_dir/desktop.log" |
+        grep -m 1 -E "$xwayland_failures" | tr -d '\r' | cut -c 1-300) || true
+    if [ -n "$said" ]; then
+        failure="its XWayland did not start (the compositor said: $said)"
+    elif [ -n "${1:-}" ]; then
+        failure=$1
+    else
+        return 1
+    fi
+    xwayland_fault=1
+}
+
+# XWayland's failure, as $1 says, when the wait for it ran out while the
+# compositor still runs.
+blame_xwayland_for_waiting() {
+    [ -z "$xwayland_fault" ] && kill -0 "$wait_while_pid" 2>/dev/null && blame_xwayland "$1"
+    return 0
+}
+
+# Waits for the session's XWayland, its DISPLAY known, to answer.
+wait_for_xwayland() {
+    wait_for "XWayland on $DISPLAY to answer" "$xwayland_limit" \
+        xprop -root _NET_SUPPORTING_WM_CHECK && return 0
+    blame_xwayland_for_waiting "its XWayland did not answer on $DISPLAY within $xwayland_limit s"
     return 1
 }
 
@@ -72,14 +101,14 @@ start_system_bus() {
     # The daemon writes its address once it listens.
     start_group sh -c 'exec dbus-daemon --session --nofork \
         --address="unix:path=$1-socket" --print-address=3 3>"$1.part"' sh "$session_dir/system-bus"
-    compositor_pid=${groups[-1]}
-    wait_for_compositor "its system bus" 20 grep -q unix: "$session_dir/system-bus.part" || return 1
+    wait_while_pid=${groups[-1]}
+    wait_for "its system bus" 20 grep -q unix: "$session_dir/system-bus.part" || return 1
     DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$session_dir/system-bus.part")
     export DBUS_SYSTEM_BUS_ADDRESS
 }
 
 shell_eval() {
-    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    gdbus call --timeout 10 --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
         --method org.gnome.Shell.Eval "$1"
 }
 
@@ -88,8 +117,10 @@ shell_eval() {
 start_gnome_shell() {
     start_system_bus || return 1
     start_compositor "$@"
-    wait_for_compositor "gnome-shell to say it started" 60 \
-        grep -q "GNOME Shell started" "$session_dir/desktop.log" || return 1
+    # In the log of this try: a try before may have said it too.
+    wait_for "gnome-shell to say it started" 60 \
+        sh -c 'tail -c "+$1" "$2" | grep -q "GNOME Shell started"' \
+        sh "$((try_log_start + 1))" "$session_dir/desktop.log" || return 1
     local answer
     if ! answer=$(shell_eval "[imports.gi.GLib.getenv('DISPLAY'), imports.gi.GLib.getenv('XAUTHORITY')].join(' ')"); then
         failure="gnome-shell's Eval (unsafe mode) did not answer"
@@ -100,14 +131,15 @@ start_gnome_shell() {
     answer=${answer%\"*}
     read -r DISPLAY XAUTHORITY <<<"$answer"
     if [ -z "$DISPLAY" ]; then
-        failure="gnome-shell started no XWayland: $answer"
+        blame_xwayland "gnome-shell started no XWayland: $answer"
         return 1
     fi
     export DISPLAY XAUTHORITY
+    wait_for_xwayland || return 1
     # It starts in the overview, which takes the keys until it is gone.
     shell_eval "Main.overview.hide()" >/dev/null || true
-    wait_for_compositor "the overview to be hidden" 20 \
-        sh -c "gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    wait_for "the overview to be hidden" 20 \
+        sh -c "gdbus call --timeout 4 --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
             --method org.gnome.Shell.Eval \
             'Main.overview.visible || Main.overview.animationInProgress' | grep -q false"
 }
@@ -131,7 +163,13 @@ EOF
     else
         start_compositor "$@" -- "$ready"
     fi
-    wait_for_compositor "the compositor's displays" 60 test -e "$ready.env" || return 1
+    wait_for "its Wayland display" 60 test -S "$XDG_RUNTIME_DIR/$socket" || return 1
+    # KWin runs the command only once its XWayland is up.
+    if ! wait_for "the compositor's displays" "$xwayland_limit" test -e "$ready.env"; then
+        [ "$display" = wayland ] ||
+            blame_xwayland_for_waiting "its XWayland did not start within $xwayland_limit s of its Wayland display"
+        return 1
+    fi
     local line
     while IFS= read -r line; do
         export "${line%%=*}=${line#*=}"
@@ -143,10 +181,11 @@ EOF
     if [ "$display" = wayland ]; then
         unset DISPLAY XAUTHORITY
     elif [ -z "$DISPLAY" ]; then
-        failure="it started no XWayland"
+        blame_xwayland "it started no XWayland"
         return 1
     else
         [ -n "$XAUTHORITY" ] || unset XAUTHORITY
+        wait_for_xwayland || return 1
     fi
 }
 
@@ -160,6 +199,7 @@ stop_try() {
 }
 
 try_wayland_session() {
+    try_log_start=$(stat -c %s "$session_dir/desktop.log" 2>/dev/null || echo 0)
     if [ "$wm" = gnome-shell ]; then
         # The GTK helpers gnome-shell starts (ibus's) stay off the
         # accessibility bus: one registering while it starts can leave the
@@ -169,7 +209,7 @@ try_wayland_session() {
         start_with_ready_command "$@" || return 1
     fi
     if [ "$display" = xwayland ]; then
-        wait_for_compositor "the X window manager" 60 \
+        wait_for "the X window manager" 60 \
             sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || return 1
     fi
 }
@@ -187,12 +227,15 @@ start_wayland_session() {
     # A compositor that crashes or hangs on its way up (gnome-shell did so
     # twice in about a hundred starts under load) is given one more try.
     local first=${#groups[@]}
+    [ "$display" = xwayland ] && wait_unless=blame_xwayland
     if ! try_wayland_session "${compositor[@]}"; then
+        [ -z "$xwayland_fault" ] || session_failed "$failure"
         echo "desktop.sh: the $wm session did not start ($failure); trying again" \
             >>"$session_dir/desktop.log"
         stop_try "$first"
         try_wayland_session "${compositor[@]}" || session_failed "$failure"
     fi
+    wait_while_pid="" wait_unless=""
     export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
     if [ "$display" = xwayland ]; then
         export VANTREL_WM=$x_manager
