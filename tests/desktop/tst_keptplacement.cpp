@@ -105,18 +105,37 @@ public:
     bool pointerButtonHeld() override { return heldChecks > 0 && heldChecks--; }
 };
 
-// The placement's one wait, rung by the test.
+// The placement's one wait, on a clock of the test's own.
 class ManualAlarm final : public desktop::Alarm {
 public:
+    // The wait asked for last, while it is still to come.
     std::optional<int> due;
-    void start(int ms) override { due = ms; }
+    void start(int ms) override
+    {
+        due = ms;
+        m_dueAt = m_now + ms;
+    }
     bool isActive() const override { return due.has_value(); }
+    // Time goes on to the wait's end, and it rings.
     void rings()
     {
         QVERIFY(due);
+        m_now = m_dueAt;
         due.reset();
         ring();
     }
+    // Time goes on by ms, and a wait over by then rings.
+    void elapse(int ms)
+    {
+        const int until = m_now + ms;
+        while (due && m_dueAt <= until)
+            rings();
+        m_now = until;
+    }
+
+private:
+    int m_now = 0;
+    int m_dueAt = 0;
 };
 
 class Memory final : public desktop::FrameMemory {
@@ -194,7 +213,9 @@ private slots:
     void movedWindowIsPutBackUntilItStays_data();
     void movedWindowIsPutBackUntilItStays();
     void refusalsCountAgainOnEveryMove();
-    void windowNoLongerLiveIsLeftAlone();
+    void movesWhileWaitedOutDoNotPutOffThePutBack();
+    void windowLeftAloneOnceGone_data();
+    void windowLeftAloneOnceGone();
 };
 
 void TestKeptPlacement::shownCentredWithTheFrameItExpects_data()
@@ -247,29 +268,40 @@ void TestKeptPlacement::frameToldOnceMappedIsPlacedWith_data()
 {
     QTest::addColumn<std::optional<QMargins>>("remembered");
     QTest::addColumn<int>("framedAfter");
+    QTest::addColumn<int>("dropped");
     QTest::addColumn<int>("putBacks");
+    QTest::addColumn<bool>("back");
 
     const std::optional<QMargins> none;
+    const std::optional<QMargins> wrong = QMargins(2, 20, 2, 2);
+    const int refusals = desktop::KeptPlacement::maxPutBacks;
     QTest::newRow("guessed right, told at the first check: seen where it is")
-        << std::optional(titleFrame) << 0 << 0;
+        << std::optional(titleFrame) << 0 << 0 << 0 << true;
     QTest::newRow("guessed right, told after waits: seen where it is")
-        << std::optional(titleFrame) << 7 << 0;
+        << std::optional(titleFrame) << 7 << 0 << 0 << true;
     QTest::newRow("guessed wrong: put back with the frame, seen once there")
-        << std::optional(QMargins(2, 20, 2, 2)) << 3 << 1;
+        << wrong << 3 << 0 << 1 << true;
     QTest::newRow("nothing to guess from: put back with the frame, seen once there")
-        << none << 0 << 1;
+        << none << 0 << 0 << 1 << true;
+    QTest::newRow("guessed wrong, the put-back dropped: asked again, seen once there")
+        << wrong << 0 << 1 << 2 << true;
+    QTest::newRow("guessed wrong, every put-back refused: seen off centre in the end")
+        << wrong << 0 << refusals + 10 << refusals << false;
 }
 
 void TestKeptPlacement::frameToldOnceMappedIsPlacedWith()
 {
     QFETCH(std::optional<QMargins>, remembered);
     QFETCH(int, framedAfter);
+    QFETCH(int, dropped);
     QFETCH(int, putBacks);
+    QFETCH(bool, back);
     Memory memory;
     memory.frame = remembered;
     Placed placed(true, memory);
     placed.manager->framed = titleFrame;
     placed.manager->framedAfter = framedAfter;
+    placed.manager->dropPutBacks = dropped;
     placed.placement->show();
 
     // Unseen for every check until the frame is told.
@@ -286,7 +318,7 @@ void TestKeptPlacement::frameToldOnceMappedIsPlacedWith()
         QCOMPARE(*placed.alarm->due, desktop::KeptPlacement::putBackDelayMs);
     }
     placed.waitedOutUntilQuiet();
-    QCOMPARE(placed.where(), centred(primaryArea, titleFrame));
+    QCOMPARE(placed.where() == centred(primaryArea, titleFrame), back);
     QCOMPARE(placed.manager->putBackAsks, putBacks);
     QCOMPARE(placed.manager->seenCalls, QList<bool>({false, true}));
 }
@@ -381,6 +413,7 @@ void TestKeptPlacement::centredOnTheScreenOfThePointer()
 
 void TestKeptPlacement::movedWindowIsPutBackUntilItStays_data()
 {
+    QTest::addColumn<bool>("announced");
     QTest::addColumn<bool>("qtOnly");
     QTest::addColumn<int>("dropped");
     QTest::addColumn<int>("heldChecks");
@@ -388,20 +421,25 @@ void TestKeptPlacement::movedWindowIsPutBackUntilItStays_data()
     QTest::addColumn<bool>("back");
 
     const int refusals = desktop::KeptPlacement::maxPutBacks;
-    QTest::newRow("put back once") << false << 0 << 0 << 1 << true;
-    QTest::newRow("a put-back the manager dropped is asked again") << false << 1 << 0 << 2 << true;
-    QTest::newRow("asked until the manager gives in") << false << 9 << 0 << 10 << true;
+    QTest::newRow("put back once") << true << false << 0 << 0 << 1 << true;
+    QTest::newRow("a put-back the manager dropped is asked again")
+        << true << false << 1 << 0 << 2 << true;
+    QTest::newRow("asked until the manager gives in") << true << false << 9 << 0 << 10 << true;
     QTest::newRow("the last put-back before giving up still counts")
-        << false << refusals - 1 << 0 << refusals << true;
+        << true << false << refusals - 1 << 0 << refusals << true;
     QTest::newRow("a manager refusing every put-back has the last word")
-        << false << refusals + 10 << 0 << refusals << false;
-    QTest::newRow("a held button defers the put-back until let go") << false << 0 << 3 << 1 << true;
+        << true << false << refusals + 10 << 0 << refusals << false;
+    QTest::newRow("a held button defers the put-back until let go")
+        << true << false << 0 << 3 << 1 << true;
+    QTest::newRow("frame told only once mapped: a held button still defers")
+        << false << false << 0 << 3 << 1 << true;
     QTest::newRow("without the window system's own move, Qt moves it back")
-        << true << 0 << 0 << 0 << true;
+        << true << true << 0 << 0 << 0 << true;
 }
 
 void TestKeptPlacement::movedWindowIsPutBackUntilItStays()
 {
+    QFETCH(bool, announced);
     QFETCH(bool, qtOnly);
     QFETCH(int, dropped);
     QFETCH(int, heldChecks);
@@ -410,11 +448,18 @@ void TestKeptPlacement::movedWindowIsPutBackUntilItStays()
     Memory memory;
     Placed placed(true, memory);
     placed.manager->qtOnly = qtOnly;
-    placed.manager->announced = titleFrame;
+    if (announced) {
+        placed.manager->announced = titleFrame;
+    } else {
+        // Guessed right, so placed without a put-back once told.
+        memory.frame = titleFrame;
+        placed.manager->framed = titleFrame;
+    }
     placed.placement->show();
+    placed.waitedOutUntilQuiet();
     const QPoint place = centred(primaryArea, titleFrame);
     QCOMPARE(placed.where(), place);
-    QVERIFY(!placed.alarm->isActive());
+    QCOMPARE(placed.manager->putBackAsks, 0);
 
     placed.manager->dropPutBacks = dropped;
     placed.manager->heldChecks = heldChecks;
@@ -449,14 +494,42 @@ void TestKeptPlacement::refusalsCountAgainOnEveryMove()
     }
 }
 
-void TestKeptPlacement::windowNoLongerLiveIsLeftAlone()
+void TestKeptPlacement::movesWhileWaitedOutDoNotPutOffThePutBack()
 {
+    // A client or manager moving the window in steps closer together than
+    // the wait does not keep it away for as long as it goes on.
     Memory memory;
     Placed placed(true, memory);
     placed.manager->announced = titleFrame;
     placed.placement->show();
-    placed.live = false;
+    const int wait = desktop::KeptPlacement::putBackDelayMs;
     placed.movedAway();
+    placed.alarm->elapse(wait - 10);
+    placed.movedAway();
+    QCOMPARE(placed.manager->putBackAsks, 0);
+    placed.alarm->elapse(10);
+    QCOMPARE(placed.manager->putBackAsks, 1);
+}
+
+void TestKeptPlacement::windowLeftAloneOnceGone_data()
+{
+    QTest::addColumn<bool>("unloaded");
+    QTest::newRow("unloaded, or the program ended") << true;
+    QTest::newRow("hidden") << false;
+}
+
+void TestKeptPlacement::windowLeftAloneOnceGone()
+{
+    QFETCH(bool, unloaded);
+    Memory memory;
+    Placed placed(true, memory);
+    placed.manager->announced = titleFrame;
+    placed.placement->show();
+    placed.movedAway();
+    if (unloaded)
+        placed.live = false;
+    else
+        placed.window.hide();
     placed.waitedOutUntilQuiet();
     QCOMPARE(placed.manager->putBackAsks, 0);
 }
