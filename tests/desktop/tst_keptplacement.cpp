@@ -214,6 +214,7 @@ private slots:
     void movedWindowIsPutBackUntilItStays();
     void refusalsCountAgainOnEveryMove();
     void movesWhileWaitedOutDoNotPutOffThePutBack();
+    void alarmRingsOncePerStart();
     void windowLeftAloneOnceGone_data();
     void windowLeftAloneOnceGone();
 };
@@ -320,6 +321,9 @@ void TestKeptPlacement::frameToldOnceMappedIsPlacedWith()
     placed.waitedOutUntilQuiet();
     QCOMPARE(placed.where() == centred(primaryArea, titleFrame), back);
     QCOMPARE(placed.manager->putBackAsks, putBacks);
+    // Made seen once, and not asked again when later moves are put back.
+    placed.movedAway();
+    placed.waitedOutUntilQuiet();
     QCOMPARE(placed.manager->seenCalls, QList<bool>({false, true}));
 }
 
@@ -509,6 +513,26 @@ void TestKeptPlacement::movesWhileWaitedOutDoNotPutOffThePutBack()
     QCOMPARE(placed.manager->putBackAsks, 0);
     placed.alarm->elapse(10);
     QCOMPARE(placed.manager->putBackAsks, 1);
+}
+
+void TestKeptPlacement::alarmRingsOncePerStart()
+{
+    desktop::TimerAlarm alarm;
+    int rung = 0;
+    alarm.ring = [&rung] { ++rung; };
+    alarm.start(1);
+    QVERIFY(alarm.isActive());
+    QTRY_COMPARE(rung, 1);
+    QVERIFY(!alarm.isActive());
+    // Left alone for many times the wait: timers ring in the order they
+    // fall due, however late the machine gets to them.
+    QTimer alone;
+    alone.setSingleShot(true);
+    alone.setTimerType(Qt::PreciseTimer);
+    QSignalSpy stayed(&alone, &QTimer::timeout);
+    alone.start(50);
+    QVERIFY(stayed.wait(10000));
+    QCOMPARE(rung, 1);
 }
 
 void TestKeptPlacement::windowLeftAloneOnceGone_data()
