@@ -134,12 +134,16 @@ void KeptPlacement::keepInPlace()
             centreOnScreen(*frame);
             if (origin() == *m_place)
                 beSeen();
-        } else if (++m_frameWaits < maxFrameWaits) {
-            m_alarm->start(frameWaitMs);
-        } else {
-            beSeen(); // better off centre than never seen
+            return;
         }
-        return;
+        if (++m_frameWaits < maxFrameWaits) {
+            m_alarm->start(frameWaitMs);
+            return;
+        }
+        // Better off centre than never seen; and kept where it was placed,
+        // as a window whose frame is known, while the frame is still asked
+        // for at every check.
+        beSeen();
     }
     if (origin() == *m_place) {
         m_putBacks = 0;

@@ -329,7 +329,8 @@ void TestKeptPlacement::frameToldOnceMappedIsPlacedWith()
 
 void TestKeptPlacement::frameNeverToldIsWaitedForAndGivenUp()
 {
-    // Better off centre than never seen, once the manager has had a second.
+    // Better off centre than never seen, once the manager has had a second;
+    // and put back when moved, as a window whose frame is known.
     Memory memory;
     Placed placed(true, memory);
     placed.placement->show();
@@ -345,6 +346,11 @@ void TestKeptPlacement::frameNeverToldIsWaitedForAndGivenUp()
     QCOMPARE(placed.manager->frameAsks, waits);
     QCOMPARE(memory.frame, std::nullopt);
     QCOMPARE(placed.where(), centred(primaryArea, QMargins()));
+    // Kept where it was placed all the same.
+    placed.movedAway();
+    placed.waitedOutUntilQuiet();
+    QCOMPARE(placed.where(), centred(primaryArea, QMargins()));
+    QCOMPARE(placed.manager->putBackAsks, 1);
 }
 
 void TestKeptPlacement::nextWindowGuessesTheFrameLearnt_data()
