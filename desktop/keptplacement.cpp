@@ -140,10 +140,9 @@ void KeptPlacement::keepInPlace()
             m_alarm->start(frameWaitMs);
             return;
         }
-        // Better off centre than never seen; and kept where it was placed,
-        // as a window whose frame is known, while the frame is still asked
-        // for at every check.
-        beSeen();
+        // Given up: better off centre than never seen, so kept where it
+        // was placed and seen as a window whose frame is known, while the
+        // frame is still asked for at every check.
     }
     if (origin() == *m_place) {
         m_putBacks = 0;

@@ -321,7 +321,8 @@ void TestKeptPlacement::frameToldOnceMappedIsPlacedWith()
     placed.waitedOutUntilQuiet();
     QCOMPARE(placed.where() == centred(primaryArea, titleFrame), back);
     QCOMPARE(placed.manager->putBackAsks, putBacks);
-    // Made seen once, and not asked again when later moves are put back.
+    QCOMPARE(placed.manager->seenCalls, QList<bool>({false, true}));
+    // And not asked again when later moves are put back.
     placed.movedAway();
     placed.waitedOutUntilQuiet();
     QCOMPARE(placed.manager->seenCalls, QList<bool>({false, true}));
