@@ -36,8 +36,9 @@ public:
 };
 
 // The placement of the platform the program is built for, for a window that
-// outlives it. live tells whether the window may still be placed: a window
-// unloaded, or of a program that has ended, is left alone.
+// outlives it: defined in the platform's own file, which CMake picks
+// (x11placement.cpp, or nox11.cpp where there is no X11). live tells whether the window may still
+// be placed: a window unloaded, or of a program that has ended, is left alone.
 std::unique_ptr<Placement> makePlacement(QWidget &window, FrameMemory &memory,
                                          std::function<bool()> live);
 
