@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "desktop/x11.h"
-
 #include <QWidget>
+#include <utility>
+
+#include "desktop/keptplacement.h"
+#include "desktop/x11.h"
 
 // Built in place of the X code where the program is made without it: the
 // windows get what Qt alone gives them, placed by Qt and with no taskbar
@@ -25,5 +27,12 @@ bool moveClient(QWidget &, QPoint) { return false; }
 bool pointerButtonHeld() { return false; }
 
 QByteArray xsettingsProperty() { return {}; }
+
+std::unique_ptr<Placement> makePlacement(QWidget &window, FrameMemory &memory,
+                                         std::function<bool()> live)
+{
+    return std::make_unique<KeptPlacement>(window, memory, std::move(live),
+                                           std::make_unique<WindowSystem>());
+}
 
 } // namespace desktop

@@ -13,7 +13,8 @@
 #   (KDE Plasma) or xfwm4 (Xfce);
 # - a Wayland session with XWayland, headless, as GNOME and KDE start by
 #   default: kwin-wayland, mutter-wayland, or gnome-shell (mutter with the
-#   shell's top bar);
+#   shell's top bar); mutter-two-screens, mutter's with two screens side by
+#   side;
 # - Wayland alone, without X: kwin-native or mutter-native.
 # The command sees the X window manager's name (openbox, mutter, kwin or
 # xfwm4, none for Wayland alone) in VANTREL_WM, the session's in
@@ -24,7 +25,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 [--wm openbox|mutter|kwin|xfwm4|kwin-wayland|mutter-wayland|gnome-shell|kwin-native|mutter-native] <command> [arguments...]" >&2
+    echo "usage: $0 [--wm openbox|mutter|kwin|xfwm4|kwin-wayland|mutter-wayland|gnome-shell|mutter-two-screens|kwin-native|mutter-native] <command> [arguments...]" >&2
     exit 2
 }
 
@@ -55,10 +56,11 @@ kwin-wayland | kwin-native)
         wm_command+=(--xwayland)
     fi
     ;;
-mutter-wayland | mutter-native)
+mutter-wayland | mutter-native | mutter-two-screens)
     display=xwayland x_manager=mutter
     wm_command=(mutter --wayland --headless --virtual-monitor "${size[0]}x${size[1]}"
         --wayland-display "$socket" --sm-disable)
+    [ "$wm" = mutter-two-screens ] && wm_command+=(--virtual-monitor "${size[0]}x${size[1]}")
     if [ "$wm" = mutter-native ]; then
         display=wayland
         wm_command+=(--no-x11)

@@ -4,14 +4,10 @@
 #include "forms/form.h"
 
 #include <QCloseEvent>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMoveEvent>
-#include <QScreen>
 #include <utility>
 
-#include "desktop/x11.h"
 #include "forms/clientarea.h"
 #include "forms/host.h"
 #include "forms/keycodes.h"
@@ -21,14 +17,6 @@
 namespace forms {
 
 namespace {
-
-// How often a window moved away is put back before the window manager's
-// refusal is taken as final, and how long a move is waited out.
-constexpr int maxPutBacks = 50;
-constexpr int putBackDelayMs = 50;
-// How long a frame the window manager did not announce is waited for.
-constexpr int maxFrameWaits = 100;
-constexpr int frameWaitMs = 10;
 
 // The drawn border of a window without a title bar, outside its client area.
 constexpr int borderWidth = 1;
@@ -70,8 +58,7 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
     if (accessible.keysHint)
         m_client->setAccessibleDescription(QString::fromUtf8(accessible.keysHint));
 
-    m_keepInPlace.setSingleShot(true);
-    QObject::connect(&m_keepInPlace, &QTimer::timeout, this, [this] { keepInPlace(); });
+    m_placement = desktop::makePlacement(*this, host, [this] { return live(); });
 }
 
 void Form::setMousePointer(int pointer)
@@ -120,35 +107,8 @@ void Form::showForm()
 {
     if (!live())
         return;
-    if (!isVisible()) {
-        // Placed before its native window exists, which Qt then creates
-        // there: moved again between its creation and its mapping, a
-        // frameless window was at times still told to assistive technology
-        // at the place it was created at.
-        centreOnScreen(QMargins());
-        winId(); // the native window must exist for its window manager hints
-        const bool titleBar = !(windowFlags() & Qt::FramelessWindowHint);
-        desktop::setFixedWindowHints(*this, titleBar);
-        // A window without a title bar asks for no frame and gets none.
-        const std::optional<QMargins> frame =
-            titleBar ? desktop::frameExtentsBeforeMap(*this) : std::optional(QMargins());
-        m_frameKnown = frame.has_value();
-        if (titleBar && frame)
-            m_host.setLastTitleFrame(*frame);
-        // Where the manager would not say, the frame it gave the last
-        // window with a title bar is the best guess, checked once mapped.
-        const QMargins expected = frame ? *frame : m_host.lastTitleFrame().value_or(QMargins());
-        if (!expected.isNull())
-            centreOnScreen(expected);
-        // Mapped where the guess puts it, which may be off by the frame:
-        // unseen until the manager has told the frame and it is in place.
-        m_unseen = !m_frameKnown;
-        if (m_unseen)
-            desktop::setSeenThroughCompositor(*this, false);
-        show();
-        if (!m_frameKnown)
-            m_keepInPlace.start(frameWaitMs);
-    }
+    if (!isVisible())
+        m_placement->show();
     activateWindow();
     if (QWidget *target = focusTarget())
         target->setFocus(Qt::ActiveWindowFocusReason);
@@ -169,113 +129,18 @@ void Form::unloadForm()
     m_host.formUnloaded(*this);
 }
 
-void Form::centreOnScreen(const QMargins &frame)
-{
-    // The pointer's place costs a round trip to the X server, and only
-    // tells something where there is more than one screen to choose from.
-    QScreen *screen =
-        QGuiApplication::screens().size() > 1 ? QGuiApplication::screenAt(QCursor::pos()) : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = size().grownBy(frame);
-    const QPoint frameOrigin = area.topLeft() + QPoint((area.width() - outer.width()) / 2,
-                                                       (area.height() - outer.height()) / 2);
-    // Placed by its client area, which the window manager keeps where it is
-    // asked for (static gravity) and frames around it.
-    m_place = frameOrigin + QPoint(frame.left(), frame.top());
-    if (!isVisible())
-        setGeometry(QRect(*m_place, size()));
-    else if (desktop::clientOrigin(*this).value_or(geometry().topLeft()) != *m_place)
-        putBack();
-}
-
 void Form::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (m_place && isVisible() && !m_keepInPlace.isActive())
-        m_keepInPlace.start(putBackDelayMs);
-}
-
-void Form::keepInPlace()
-{
-    if (!live() || !isVisible() || !m_place)
-        return;
-    if (!m_frameKnown) {
-        // A manager that would not tell the frame beforehand tells it once
-        // it has framed the window, which is then centred again at once.
-        if (const std::optional<QMargins> frame = desktop::frameExtents(*this)) {
-            m_frameKnown = true;
-            m_host.setLastTitleFrame(*frame);
-            // Seen once the X server has it in place: at once where the
-            // guess was right, else when the put-back is seen through.
-            centreOnScreen(*frame);
-            if (desktop::clientOrigin(*this).value_or(geometry().topLeft()) == *m_place)
-                beSeen();
-        } else if (++m_frameWaits < maxFrameWaits) {
-            m_keepInPlace.start(frameWaitMs);
-        } else {
-            beSeen(); // better off centre than never seen
-        }
-        return;
-    }
-    if (desktop::clientOrigin(*this).value_or(geometry().topLeft()) == *m_place) {
-        m_putBacks = 0;
-        beSeen();
-        return;
-    }
-    // While the manager moves the window by the pointer it would ignore a
-    // put-back, or fight it; the window goes back when the button is let go.
-    if (desktop::pointerButtonHeld()) {
-        m_keepInPlace.start(putBackDelayMs);
-        return;
-    }
-    putBack();
-}
-
-void Form::putBack()
-{
-    // A manager that keeps refusing to put it back has the last word.
-    if (++m_putBacks > maxPutBacks) {
-        beSeen();
-        return;
-    }
-    // Asked of the X server straight: Qt takes its own earlier request as
-    // done, and a manager may have dropped it while busy with another move.
-    if (!desktop::moveClient(*this, *m_place))
-        setGeometry(QRect(*m_place, size()));
-    // And seen through: the manager's answer is checked again.
-    m_keepInPlace.start(putBackDelayMs);
-}
-
-void Form::beSeen()
-{
-    if (std::exchange(m_unseen, false))
-        desktop::setSeenThroughCompositor(*this, true);
+    if (m_placement)
+        m_placement->moved();
 }
 
 void Form::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && windowState() != Qt::WindowNoState)
-        QTimer::singleShot(0, this, [this] { keepShown(); });
-}
-
-void Form::keepShown()
-{
-    // Minimised, with no taskbar entry to bring it back, the window would be
-    // lost while the program runs on; maximised or full screen it would
-    // lose its design. Shown again as it was, it also takes the keys again.
-    if (!live() || !isVisible() || windowState() == Qt::WindowNoState)
-        return;
-    const bool wasMinimised = windowState() & Qt::WindowMinimized;
-    setWindowState(Qt::WindowNoState);
-    if (wasMinimised) {
-        raise();
-        activateWindow();
-    }
+    if (event->type() == QEvent::WindowStateChange && m_placement)
+        m_placement->stateChanged();
 }
 
 void Form::keyPressEvent(QKeyEvent *event)

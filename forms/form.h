@@ -9,8 +9,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 
+#include "desktop/placement.h"
 #include "forms/animations.h"
 #include "forms/colors.h"
 
@@ -96,14 +97,6 @@ protected:
 
 private:
     bool live() const;
-    // Centres the window with the frame the window manager puts around it.
-    void centreOnScreen(const QMargins &frame);
-    // The windows stay where they were shown and as they were shown,
-    // whatever a window manager or another client does to them.
-    void keepInPlace();
-    void putBack();
-    void beSeen();
-    void keepShown();
 
     Host &m_host;
     QWidget *m_client;
@@ -113,15 +106,9 @@ private:
     bool m_unloaded = false;
     QList<QTimer *> m_timers;
     Animations m_animations{*this};
-    // Where the window's client area was placed when it was shown.
-    std::optional<QPoint> m_place;
-    bool m_frameKnown = false;
-    // Kept transparent until placed with a frame the manager did not tell
-    // beforehand.
-    bool m_unseen = false;
-    QTimer m_keepInPlace;
-    int m_putBacks = 0;
-    int m_frameWaits = 0;
+    // The window stays where it was shown and as it was shown, whatever a
+    // window manager or another client does to it.
+    std::unique_ptr<desktop::Placement> m_placement;
 };
 
 } // namespace forms

@@ -3,10 +3,8 @@
 
 #pragma once
 
-#include <QMargins>
-#include <optional>
-
 #include "desktop/motion.h"
+#include "desktop/placement.h"
 #include "desktop/platform.h"
 
 class QIcon;
@@ -16,8 +14,9 @@ namespace forms {
 class Form;
 
 // What a window asks of the program it belongs to. The toolkit knows the
-// program only through this; the program implements it.
-class Host {
+// program only through this; the program implements it. It keeps the frame
+// of the last window with a title bar for the next window's placement.
+class Host : public desktop::FrameMemory {
 public:
     virtual ~Host() = default;
 
@@ -33,12 +32,6 @@ public:
     virtual bool ended() const = 0;
     // Told by every unload, once the window is hidden.
     virtual void formUnloaded(Form &form) = 0;
-
-    // The frame the window manager last put around a window with a title
-    // bar: the best guess for the next where the manager does not tell it
-    // beforehand.
-    virtual std::optional<QMargins> lastTitleFrame() const = 0;
-    virtual void setLastTitleFrame(const QMargins &frame) = 0;
 };
 
 } // namespace forms

@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#pragma once
+
+#include <QMargins>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace desktop {
+
+// The frame the window manager last put around a window with a title bar,
+// kept from one window to the next: the best guess for the next where the
+// manager does not tell it beforehand.
+class FrameMemory {
+public:
+    virtual ~FrameMemory() = default;
+    virtual std::optional<QMargins> lastTitleFrame() const = 0;
+    virtual void setLastTitleFrame(const QMargins &frame) = 0;
+};
+
+// Where a window goes on the screen and how it stays there: centred, and
+// kept where and as it was shown whatever a window manager or another
+// client does to it. Each window system places windows its own way; the
+// window only tells its placement when it is first shown, moved or changed
+// in state.
+class Placement {
+public:
+    virtual ~Placement() = default;
+    // Places the window, not yet visible, and shows it.
+    virtual void show() = 0;
+    // The window has moved, at its own request or another's.
+    virtual void moved() = 0;
+    // The window was minimised, maximised or made full screen.
+    virtual void stateChanged() = 0;
+};
+
+// The placement of the platform the program is built for, for a window that
+// outlives it: defined in the platform's own file, which CMake picks
+// (x11placement.cpp, or nox11.cpp where there is no X11). live tells whether the window may still
+// be placed: a window unloaded, or of a program that has ended, is left alone.
+std::unique_ptr<Placement> makePlacement(QWidget &window, FrameMemory &memory,
+                                         std::function<bool()> live);
+
+} // namespace desktop
