@@ -20,5 +20,7 @@ int main(int argc, char **argv)
     }
     StartOptions options;
     options.reduceMotion = commandLine.reduceMotion;
+    options.platform = commandLine.platform;
+    options.display = commandLine.display;
     return vantrelMain(argc, argv, options);
 }
