@@ -37,6 +37,8 @@ private slots:
     void waylandCompositorsAreAnswered_data();
     void waylandCompositorsAreAnswered();
     void waylandReportsStillReachStandardError();
+    void workMeanwhileRunsOnce_data();
+    void workMeanwhileRunsOnce();
     void startIsRefusedInOneLine_data();
     void startIsRefusedInOneLine();
 };
@@ -933,6 +935,32 @@ void TestPlatform::waylandReportsStillReachStandardError()
     close(captured[0]);
     QVERIFY(!connection);
     QVERIFY2(got > 0 && QByteArray(said).contains("XDG_RUNTIME_DIR"), said);
+}
+
+void TestPlatform::workMeanwhileRunsOnce_data()
+{
+    QTest::addColumn<bool>("waylandFirst");
+    QTest::newRow("with the X probe first") << false;
+    QTest::newRow("with the Wayland probe first") << true;
+}
+
+// The start-up work done while a probe waits is done by whichever probe
+// runs first, and once.
+void TestPlatform::workMeanwhileRunsOnce()
+{
+    QFETCH(bool, waylandFirst);
+    int runs = 0;
+    const desktop::DisplayProbes probes =
+        desktop::connectionProbes(desktop::displayAnswerTimeout, [&runs] { ++runs; });
+    if (!probes.x11)
+        QSKIP("built without the X11 and Wayland client code");
+    const std::function<void()> x11 = [&probes] { probes.x11(":7431"); };
+    const std::function<void()> wayland = [&probes] { probes.wayland("vantrel-none-7431"); };
+    (waylandFirst ? wayland : x11)();
+    QCOMPARE(runs, 1);
+    (waylandFirst ? x11 : wayland)();
+    (waylandFirst ? wayland : x11)();
+    QCOMPARE(runs, 1);
 }
 
 void TestPlatform::startIsRefusedInOneLine_data()
