@@ -356,6 +356,8 @@ void TestPlatform::commandLineChoiceGoesBeforeTheEnvironment_data()
         << QByteArray("xcb") << QByteArray(":3") << QByteArray("xcb") << QByteArray(":3") << true;
     QTest::newRow("-display alone keeps the environment's platform")
         << QByteArray() << QByteArray(":3") << QByteArray("wayland") << QByteArray(":3") << true;
+    QTest::newRow("an empty -platform is still the option's")
+        << QByteArray("") << QByteArray() << QByteArray("") << QByteArray(":0") << false;
     QTest::newRow("an empty -display is still the option's")
         << QByteArray() << QByteArray("") << QByteArray("wayland") << QByteArray() << true;
 }
@@ -530,12 +532,15 @@ private:
                 send(client, m_answer.constData(), std::size_t(m_answer.size()), MSG_NOSIGNAL);
             if (m_then == Then::HangUp)
                 shutdown(client, SHUT_RDWR);
-            // As if the client library had crashed on the answer.
+            // As if the client library had crashed on the answer; by a
+            // signal no handler takes, since the child has this suite's
+            // crash handler, which may start a debugger that holds its
+            // standard error open.
             ucred peer{};
             socklen_t length = sizeof peer;
             if (m_then == Then::KillClient &&
                 getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
-                kill(peer.pid, SIGSEGV);
+                kill(peer.pid, SIGKILL);
         }
     }
 
@@ -664,6 +669,7 @@ enum class Desktop {
     WaylandSilent,
     WaylandHangUp,
     WaylandError,
+    WaylandKillsClient,
     Weston,
     NoRuntimeDirectory
 };
@@ -723,6 +729,9 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
         break;
     case Desktop::WaylandError:
         up.fake = FakeServer::wayland(scratch.path(), socketName, waylandError());
+        break;
+    case Desktop::WaylandKillsClient:
+        up.fake = FakeServer::wayland(scratch.path(), socketName, {}, FakeServer::Then::KillClient);
         break;
     case Desktop::Weston:
         up.weston = std::make_unique<Weston>(scratch.path(), socketName);
@@ -888,6 +897,8 @@ void TestPlatform::waylandCompositorsAreAnswered_data()
     QTest::newRow("a compositor's error comes in libwayland-client's words")
         << Desktop::WaylandError << WaylandOutcome::Failed
         << QByteArray("wl_display@1: error 1: no");
+    QTest::newRow("a probe that dies on the way is no answer")
+        << Desktop::WaylandKillsClient << WaylandOutcome::Failed << QByteArray();
 }
 
 void TestPlatform::waylandCompositorsAreAnswered()
