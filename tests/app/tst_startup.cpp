@@ -8,7 +8,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
-#include "tests/desktop/weston.h"
+#include "tests/desktop/displayservers.h"
 #include "vantrel/version.h"
 
 // The start and the end of a run as the program makes them, each run in a
@@ -50,6 +50,7 @@ int runProgram(char *program)
                                                 ? qgetenv("QT_QPA_PLATFORM").constData()
                                                 : "unset");
         std::printf("desktop file name %s\n", qPrintable(QGuiApplication::desktopFileName()));
+        std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
         std::printf("shown %d\n", int(QTest::qWaitForWindowExposed(running.form1.get(), 120000)));
         QMetaObject::invokeMethod(
             qApp, [&running] { running.end(); }, Qt::QueuedConnection);
@@ -84,26 +85,39 @@ Run startRun(const QProcessEnvironment &environment)
 
 void TestStartup::runStartsAndEnds_data()
 {
-    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<bool>("x11");     // an X server, as XWayland is in a Wayland session
+    QTest::addColumn<bool>("wayland"); // a compositor, weston
     // The user's own, or null for none.
     QTest::addColumn<QByteArray>("chosenPlatform");
+    QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<bool>("tornDown");
     QTest::newRow("on Wayland alone, chosen by the start, the run ends without Qt's teardown")
-        << true << QByteArray() << false;
+        << false << true << QByteArray() << QByteArray("wayland") << false;
+    // Qt by itself would choose Wayland in such a session.
+    QTest::newRow("in a Wayland session that offers X, X is chosen by the start alone")
+        << true << true << QByteArray() << QByteArray("xcb") << true;
     QTest::newRow("on a platform the user chose, it stays the user's and the run ends through "
                   "Qt's teardown")
-        << false << QByteArray("offscreen") << true;
+        << false << false << QByteArray("offscreen") << QByteArray("offscreen") << true;
 }
 
 void TestStartup::runStartsAndEnds()
 {
+    QFETCH(bool, x11);
     QFETCH(bool, wayland);
     QFETCH(QByteArray, chosenPlatform);
+    QFETCH(QByteArray, platform);
     QFETCH(bool, tornDown);
     const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
+    std::unique_ptr<Xvfb> xvfb;
+    if (x11) {
+        xvfb = std::make_unique<Xvfb>();
+        QVERIFY2(!xvfb->display().isEmpty(), "Xvfb did not start");
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb->display()));
+    }
     std::unique_ptr<Weston> weston;
     if (wayland) {
         const QByteArray socket("vantrel-test-startup");
@@ -111,6 +125,7 @@ void TestStartup::runStartsAndEnds()
         QVERIFY2(weston->started(), "weston did not start");
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(socket));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         // The client's side of the protocol, on standard error.
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
     }
@@ -128,12 +143,13 @@ void TestStartup::runStartsAndEnds()
              run.out.constData());
     QVERIFY2(run.out.contains("desktop file name " VANTREL_APPLICATION_ID "\n"),
              run.out.constData());
+    QVERIFY2(run.out.contains("platform " + platform + '\n'), run.out.constData());
     QVERIFY2(run.out.contains("shown 1\n"), run.out.constData());
     QCOMPARE(run.out.contains("torn down\n"), tornDown);
     QCOMPARE(run.out.contains("returned 0\n"), tornDown);
     // The compositor matches the windows to the desktop entry, and its
     // icon, by this.
-    if (wayland)
+    if (platform == "wayland")
         QVERIFY2(run.err.contains("set_app_id(\"" VANTREL_APPLICATION_ID "\")"),
                  run.err.right(2000).constData());
 }
