@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "desktop/platform.h"
 #include "tests/desktop/displayservers.h"
 #include "vantrel/version.h"
 
@@ -108,6 +109,9 @@ void TestStartup::runStartsAndEnds()
     QFETCH(QByteArray, chosenPlatform);
     QFETCH(QByteArray, platform);
     QFETCH(bool, tornDown);
+    // Built without the probes, the start leaves the choice to Qt.
+    if (x11 && wayland && !desktop::connectionProbes().x11)
+        QSKIP("built without the display probes");
     const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
