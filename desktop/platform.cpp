@@ -84,14 +84,11 @@ QString x11Problem(const DisplaySetting &setting, const X11Answer &answer)
 QString waylandProblem(const QByteArray &display, const WaylandAnswer &answer)
 {
     const QString name = quoted(display.isEmpty() ? QByteArrayLiteral("wayland-0") : display);
-    if (answer.outcome == WaylandOutcome::NotThere || answer.outcome == WaylandOutcome::Opened)
-        return QStringLiteral("cannot connect to the Wayland display %1%2")
-            .arg(name, display.isEmpty() ? QStringLiteral(", the default")
-                                         : QStringLiteral(" named by WAYLAND_DISPLAY"));
-    const QString subject =
-        QStringLiteral("the Wayland display %1%2")
-            .arg(name, display.isEmpty() ? QStringLiteral(", the default,")
-                                         : QStringLiteral(" named by WAYLAND_DISPLAY"));
+    const QString source = display.isEmpty() ? QStringLiteral(", the default")
+                                             : QStringLiteral(" named by WAYLAND_DISPLAY");
+    // Where the name is the sentence's subject, "the default" is an aside.
+    const QString subject = QStringLiteral("the Wayland display %1%2%3")
+                                .arg(name, source, display.isEmpty() ? u"," : u"");
     switch (answer.outcome) {
     case WaylandOutcome::Silent:
         return QStringLiteral("%1 did not answer within %2 seconds")
@@ -99,12 +96,16 @@ QString waylandProblem(const QByteArray &display, const WaylandAnswer &answer)
             .arg(displayAnswerTimeout.count());
     case WaylandOutcome::HungUp:
         return subject + QStringLiteral(" closed the connection without answering");
-    default:
+    case WaylandOutcome::Failed:
+        return answer.reason.isEmpty()
+                   ? subject + QStringLiteral(" did not answer as a Wayland compositor does")
+                   : subject +
+                         QStringLiteral(" answered with an error (%1)").arg(quoted(answer.reason));
+    case WaylandOutcome::Opened:
+    case WaylandOutcome::NotThere:
         break;
     }
-    if (answer.reason.isEmpty())
-        return subject + QStringLiteral(" did not answer as a Wayland compositor does");
-    return subject + QStringLiteral(" answered with an error (%1)").arg(quoted(answer.reason));
+    return QStringLiteral("cannot connect to the Wayland display %1%2").arg(name, source);
 }
 
 // The user's own choice is Qt's to carry out; only a display that it
