@@ -1,6 +1,7 @@
 #include "desktop/platform.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -268,6 +269,11 @@ int probeWaylandInChild(const WaylandClient &client, const QByteArray &display)
 WaylandAnswer probeWayland(const QByteArray &display, std::chrono::milliseconds timeout,
                            std::function<void()> &meanwhile)
 {
+    // A connection the compositor handed the program when it started it
+    // is there already, and is Qt's: a probe's round trip on it would take
+    // answers and object ids Qt's own connection counts on.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return {WaylandOutcome::Opened, {}};
     static const std::optional<WaylandClient> client = loadWaylandClient();
     // Without the library there is no Wayland client on this machine, and
     // Qt's Wayland platform could not start either.

@@ -37,6 +37,7 @@ private slots:
     void waylandCompositorsAreAnswered_data();
     void waylandCompositorsAreAnswered();
     void waylandReportsStillReachStandardError();
+    void aConnectionHandedOverIsLeftToQt();
     void workMeanwhileRunsOnce_data();
     void workMeanwhileRunsOnce();
     void startIsRefusedInOneLine_data();
@@ -911,6 +912,28 @@ void TestPlatform::waylandReportsStillReachStandardError()
     close(captured[0]);
     QVERIFY(!connection);
     QVERIFY2(got > 0 && QByteArray(said).contains("XDG_RUNTIME_DIR"), said);
+}
+
+// A compositor that starts the program may hand it a connected socket
+// (WAYLAND_SOCKET) rather than a name; that connection is there, and the
+// probe leaves it as it is for Qt.
+void TestPlatform::aConnectionHandedOverIsLeftToQt()
+{
+    const desktop::DisplayProbes probes = desktop::connectionProbes();
+    if (!probes.wayland)
+        QSKIP("built without the X11 and Wayland client code");
+    int ends[2];
+    QCOMPARE(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const auto closeBoth = qScopeGuard([&ends] {
+        close(ends[0]);
+        close(ends[1]);
+    });
+    const ScopedVariable handed("WAYLAND_SOCKET", QByteArray::number(ends[0]));
+    QCOMPARE(probes.wayland("vantrel-none-7431").outcome, WaylandOutcome::Opened);
+    char sent = 0;
+    QCOMPARE(recv(ends[1], &sent, 1, MSG_DONTWAIT), ssize_t(-1));
+    QCOMPARE(errno, EAGAIN);
+    QVERIFY(fcntl(ends[0], F_GETFD) != -1);
 }
 
 void TestPlatform::workMeanwhileRunsOnce_data()
