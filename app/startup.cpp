@@ -23,8 +23,8 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
                 const std::function<void(app::Program &)> &afterStart)
 {
     const desktop::DisplayChoice display = desktop::chooseDisplay(
-        desktop::displaySetting(argc, argv),
-        desktop::connectionProbes(desktop::x11AnswerTimeout, forms::loadFontConfiguration));
+        desktop::displaySetting(options.platform, options.display),
+        desktop::connectionProbes(desktop::displayAnswerTimeout, forms::loadFontConfiguration));
     if (!display.problem.isEmpty()) {
         std::fprintf(stderr, "vantrel: %s\n", qPrintable(display.problem));
         return 1;

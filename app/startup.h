@@ -3,15 +3,19 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <functional>
 
 namespace app {
 
 class Program;
 
-// What the command line chose for the windows.
+// What the command line chose for the windows: reduced motion, and Qt's
+// -platform and -display as given (null when not).
 struct StartOptions {
     bool reduceMotion = false;
+    QByteArray platform;
+    QByteArray display;
 };
 
 // Starts the program as a user does: fonts, accessibility, the shared

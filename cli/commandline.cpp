@@ -6,8 +6,11 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "cli/terminaltext.h"
 
@@ -145,6 +148,21 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
                                   .arg(positional.first()));
         CommandLine commandLine;
         commandLine.reduceMotion = parser.isSet(reduceMotion);
+        for (const auto &[name, given] :
+             {std::pair{QStringLiteral("platform"), &commandLine.platform},
+              std::pair{QStringLiteral("display"), &commandLine.display}}) {
+            // Qt takes these values from the next argument alone, so one
+            // after '=' would be the parser's and not Qt's.
+            const QString joined = name + u'=';
+            if (std::any_of(arguments.cbegin() + 1, arguments.cend(), [&](const QString &argument) {
+                    return argument.startsWith(u'-' + joined) ||
+                           argument.startsWith(QStringLiteral("--") + joined);
+                }))
+                return usageError(
+                    QStringLiteral("Qt takes the value of -%1 as the next argument.").arg(name));
+            if (parser.isSet(name))
+                *given = parser.value(name).toLocal8Bit();
+        }
         return commandLine;
     }
 

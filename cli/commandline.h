@@ -24,8 +24,12 @@ struct CommandLine {
     QString error;
     int exitStatus = 0;
 
-    // For StartWindows.
+    // For StartWindows. Qt's -platform and -display as given (the last of
+    // each, as Qt takes them), which decide where the windows can go before
+    // Qt reads them itself; null when not given.
     bool reduceMotion = false;
+    QByteArray platform;
+    QByteArray display;
 
     // For Explain. The names keep their bytes as given, so that one that is
     // not UTF-8 can be reported as such; no names means standard input.

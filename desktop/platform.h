@@ -26,7 +26,7 @@ struct X11Answer {
         NotThere,
         // The server said no; `reason` holds its own words.
         Refused,
-        // Nothing within x11AnswerTimeout: a server that is stopped, or
+        // Nothing within displayAnswerTimeout: a server that is stopped, or
         // something that is no X server listening at its address.
         Silent,
         // An answer that is not the X protocol.
@@ -40,16 +40,35 @@ struct X11Answer {
     QByteArray reason;
 };
 
-// How long an X server has to answer. A stopped server or a silent socket
-// would otherwise hold the program, and later Qt, for ever; a live server
-// answers in milliseconds, so this is generous for a loaded machine.
-constexpr std::chrono::seconds x11AnswerTimeout{5};
+// What a Wayland compositor made of a connection opened and asked for one
+// round trip, as Qt's own connection asks for its first.
+struct WaylandAnswer {
+    enum class Outcome {
+        Opened,
+        NotThere,
+        // Nothing within displayAnswerTimeout: a compositor that is stopped,
+        // or something else listening at its socket.
+        Silent,
+        // The connection closed before the answer.
+        HungUp,
+        // An error instead of the answer; `reason` holds libwayland-client's
+        // words for it.
+        Failed,
+    };
+    Outcome outcome = Outcome::NotThere;
+    QByteArray reason;
+};
+
+// How long a display server has to answer. A stopped server or a silent
+// socket would otherwise hold the program, and later Qt, for ever; a live
+// server answers in milliseconds, so this is generous for a loaded machine.
+constexpr std::chrono::seconds displayAnswerTimeout{5};
 
 // What a display server at the name given makes of a connection; an empty
 // name is the default one.
 struct DisplayProbes {
     std::function<X11Answer(const QByteArray &display)> x11;
-    std::function<bool(const QByteArray &display)> wayland;
+    std::function<WaylandAnswer(const QByteArray &display)> wayland;
 };
 
 struct DisplayChoice {
@@ -65,16 +84,19 @@ struct DisplayChoice {
 // is named but does not answer is a problem, so that Qt does not abort on it.
 DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &probes);
 
-DisplaySetting displaySetting(int argc, char **argv);
+// The environment's display variables, with Qt's -platform and -display as
+// the command line gave them going before them, as they do in Qt; a null
+// option was not given.
+DisplaySetting displaySetting(const QByteArray &platformOption, const QByteArray &displayOption);
 
-// Connections opened and closed at once, with xcb and libwayland-client.
-// The X connection is made in a child process, which is given up on after
-// `x11Timeout`, and whose standard error keeps what xcb writes there itself
-// (a server's refusal) for the program's own line. `meanwhile`, when given,
-// is run once while the first child connects: start-up work that needs no
-// display, done while the program would otherwise only wait. None where the
-// program is built without them.
-DisplayProbes connectionProbes(std::chrono::milliseconds x11Timeout = x11AnswerTimeout,
+// Connections opened and closed at once, with xcb and libwayland-client,
+// each in a child process that is given up on after `timeout`, and whose
+// standard error keeps what the library writes there itself (an X server's
+// refusal, a Wayland error) for the program's own line. `meanwhile`, when
+// given, is run once while the first child connects: start-up work that
+// needs no display, done while the program would otherwise only wait. None
+// where the program is built without them.
+DisplayProbes connectionProbes(std::chrono::milliseconds timeout = displayAnswerTimeout,
                                std::function<void()> meanwhile = {});
 
 // Who draws a window's title bar: the window manager, as on X, or the

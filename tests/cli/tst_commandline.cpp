@@ -180,6 +180,7 @@ class TestCommandLine : public QObject {
 private slots:
     void windowOptions_data();
     void windowOptions();
+    void qtOptionsReachQt_data();
     void qtOptionsReachQt();
     void exits_data();
     void exits();
@@ -213,22 +214,40 @@ void TestCommandLine::windowOptions_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("reduceMotion");
+    // Qt's -platform and -display, handed on to the start; null when not given.
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
 
-    QTest::newRow("no option opens the window") << QStringList{} << false;
-    QTest::newRow("reduce motion") << QStringList{"--reduce-motion"} << true;
-    QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << false;
-    QTest::newRow("Qt's --platform") << QStringList{"--platform", "offscreen"} << false;
+    QTest::newRow("no option opens the window")
+        << QStringList{} << false << QByteArray() << QByteArray();
+    QTest::newRow("reduce motion")
+        << QStringList{"--reduce-motion"} << true << QByteArray() << QByteArray();
+    QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << false
+                                    << QByteArray("offscreen") << QByteArray();
+    QTest::newRow("Qt's --platform") << QStringList{"--platform", "offscreen"} << false
+                                     << QByteArray("offscreen") << QByteArray();
+    QTest::newRow("the last -platform, as Qt takes it")
+        << QStringList{"-platform", "xcb", "--platform", "wayland"} << false
+        << QByteArray("wayland") << QByteArray();
     QTest::newRow("Qt's -reverse with reduce motion")
-        << QStringList{"-reverse", "--reduce-motion"} << true;
-    QTest::newRow("Qt's -style=NAME") << QStringList{"-style=fusion"} << false;
-    QTest::newRow("Qt's -style NAME") << QStringList{"-style", "fusion"} << false;
-    QTest::newRow("X11's -display") << QStringList{"-display", ":1"} << false;
+        << QStringList{"-reverse", "--reduce-motion"} << true << QByteArray() << QByteArray();
+    QTest::newRow("Qt's -style=NAME")
+        << QStringList{"-style=fusion"} << false << QByteArray() << QByteArray();
+    QTest::newRow("Qt's -style NAME")
+        << QStringList{"-style", "fusion"} << false << QByteArray() << QByteArray();
+    QTest::newRow("X11's -display")
+        << QStringList{"-display", ":1"} << false << QByteArray() << QByteArray(":1");
+    QTest::newRow("X11's --display, bytes as given")
+        << QStringList{"--display", QString::fromUtf8("\x1b]0;\xc3\xa9\x07")} << false
+        << QByteArray() << QByteArray("\x1b]0;\xc3\xa9\x07");
     QTest::newRow("Qt's window geometry and title")
-        << QStringList{"-qwindowgeometry", "100x100+0+0", "-qwindowtitle", "T"} << false;
-    QTest::newRow("X11's aliases")
-        << QStringList{"-geometry", "1x1", "-title", "T", "-name", "v"} << false;
+        << QStringList{"-qwindowgeometry", "100x100+0+0", "-qwindowtitle", "T"} << false
+        << QByteArray() << QByteArray();
+    QTest::newRow("X11's aliases") << QStringList{"-geometry", "1x1", "-title", "T", "-name", "v"}
+                                   << false << QByteArray() << QByteArray();
     QTest::newRow("session and grab switches")
-        << QStringList{"-session", "abc_1", "-nograb", "-dograb"} << false;
+        << QStringList{"-session", "abc_1", "-nograb", "-dograb"} << false << QByteArray()
+        << QByteArray();
     QTest::newRow("Qt's other options, a switch last") << QStringList{"-platformpluginpath",
                                                                       "p",
                                                                       "-platformtheme",
@@ -248,13 +267,15 @@ void TestCommandLine::windowOptions_data()
                                                                       "-testability",
                                                                       "-widgetcount",
                                                                       "--reduce-motion"}
-                                                       << true;
+                                                       << true << QByteArray() << QByteArray();
 }
 
 void TestCommandLine::windowOptions()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, reduceMotion);
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
 
     QList<QByteArray> bytes{"vantrel"};
     for (const QString &argument : arguments)
@@ -266,13 +287,26 @@ void TestCommandLine::windowOptions()
     const cli::CommandLine commandLine = cli::parseCommandLine(int(argv.size()), argv.data());
     QCOMPARE(commandLine.action, Action::StartWindows);
     QCOMPARE(commandLine.reduceMotion, reduceMotion);
+    QCOMPARE(commandLine.platform, platform);
+    QCOMPARE(commandLine.platform.isNull(), platform.isNull());
+    QCOMPARE(commandLine.display, display);
+    QCOMPARE(commandLine.display.isNull(), display.isNull());
+}
+
+void TestCommandLine::qtOptionsReachQt_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("-platform") << QStringLiteral("-platform");
+    QTest::newRow("--platform") << QStringLiteral("--platform");
 }
 
 void TestCommandLine::qtOptionsReachQt()
 {
+    QFETCH(QString, option);
     // A platform that does not exist gets as far as Qt, which refuses it
-    // by name: the option was handed on, not taken as a usage error.
-    const Run result = run({"-platform", "vantrel-no-such-platform"});
+    // by name: the option was handed on, neither taken as a usage error
+    // nor missed on the way, where no display would have ended the start.
+    const Run result = run({option, "vantrel-no-such-platform"});
     QVERIFY(result.crashed || result.status != cli::usageErrorStatus);
     QVERIFY2(result.err.contains("\"vantrel-no-such-platform\""), result.err.constData());
     QVERIFY(result.out.isEmpty());
@@ -306,6 +340,12 @@ void TestCommandLine::exits_data()
     QTest::newRow("Qt option without its value")
         << QStringList{"-platform"} << 2 << QByteArray()
         << QByteArray("vantrel: Missing value after '-platform'.");
+    QTest::newRow("-platform=NAME, which Qt would not take")
+        << QStringList{"-platform=offscreen"} << 2 << QByteArray()
+        << QByteArray("vantrel: Qt takes the value of -platform as the next argument.");
+    QTest::newRow("--display=DISPLAY, which Qt would not take")
+        << QStringList{"--display=:1"} << 2 << QByteArray()
+        << QByteArray("vantrel: Qt takes the value of -display as the next argument.");
     QTest::newRow("value given to a switch")
         << QStringList{"--explain=yes"} << 2 << QByteArray()
         << QByteArray("vantrel: Unexpected value after '--explain'.");

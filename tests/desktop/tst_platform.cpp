@@ -3,16 +3,21 @@
 
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
 #include "desktop/platform.h"
+#include "tests/desktop/displayservers.h"
 
 using Outcome = desktop::X11Answer::Outcome;
+using WaylandOutcome = desktop::WaylandAnswer::Outcome;
 Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(WaylandOutcome)
 
 // Where the windows go, decided before Qt starts: X wherever it answers,
 // Wayland alone natively, the user's own choice kept, and one line for the
@@ -23,6 +28,7 @@ class TestPlatform : public QObject {
 private slots:
     void displayIsChosen_data();
     void displayIsChosen();
+    void commandLineChoiceGoesBeforeTheEnvironment_data();
     void commandLineChoiceGoesBeforeTheEnvironment();
     void displaysNobodyServesDoNotOpen_data();
     void displaysNobodyServesDoNotOpen();
@@ -31,6 +37,12 @@ private slots:
     void platformIsHandedBackAfterTheStart();
     void x11ServersAreAnswered_data();
     void x11ServersAreAnswered();
+    void waylandCompositorsAreAnswered_data();
+    void waylandCompositorsAreAnswered();
+    void waylandReportsStillReachStandardError();
+    void aConnectionHandedOverIsLeftToQt();
+    void workMeanwhileRunsOnce_data();
+    void workMeanwhileRunsOnce();
     void startIsRefusedInOneLine_data();
     void startIsRefusedInOneLine();
 };
@@ -72,150 +84,152 @@ void TestPlatform::displayIsChosen_data()
     QTest::addColumn<QByteArray>("x11");
     QTest::addColumn<QByteArray>("wayland");
     QTest::addColumn<Outcome>("x11Answers");
-    QTest::addColumn<bool>("waylandAnswers");
+    QTest::addColumn<WaylandOutcome>("waylandAnswers");
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QString>("problem");
-    QTest::addColumn<QByteArray>("reason"); // the X server's own words
+    QTest::addColumn<QByteArray>("reason"); // the server's own words
     QTest::addColumn<bool>("fromOption");   // -display rather than DISPLAY
 
     QTest::newRow("X alone is X") << QByteArray() << QByteArray(":0") << QByteArray()
-                                  << Outcome::Opened << false << QByteArray("xcb") << QString()
-                                  << QByteArray() << false;
+                                  << Outcome::Opened << WaylandOutcome::NotThere
+                                  << QByteArray("xcb") << QString() << QByteArray() << false;
     QTest::newRow("XWayland in a Wayland session is X")
-        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << Outcome::Opened << true
-        << QByteArray("xcb") << QString() << QByteArray() << false;
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << Outcome::Opened
+        << WaylandOutcome::Opened << QByteArray("xcb") << QString() << QByteArray() << false;
     QTest::newRow("Wayland alone is Wayland")
-        << QByteArray() << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere << true
-        << QByteArray("wayland") << QString() << QByteArray() << false;
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere
+        << WaylandOutcome::Opened << QByteArray("wayland") << QString() << QByteArray() << false;
     QTest::newRow("Wayland where the X display is gone")
-        << QByteArray() << QByteArray(":5") << QByteArray("wayland-0") << Outcome::NotThere << true
-        << QByteArray("wayland") << QString() << QByteArray() << false;
+        << QByteArray() << QByteArray(":5") << QByteArray("wayland-0") << Outcome::NotThere
+        << WaylandOutcome::Opened << QByteArray("wayland") << QString() << QByteArray() << false;
     QTest::newRow("the user's choice stays the user's")
         << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << Outcome::Opened
-        << true << QByteArray() << QString() << QByteArray() << false;
+        << WaylandOutcome::Opened << QByteArray() << QString() << QByteArray() << false;
     QTest::newRow("a platform without a display is Qt's to check")
-        << QByteArray("offscreen") << QByteArray() << QByteArray() << Outcome::NotThere << false
-        << QByteArray() << QString() << QByteArray() << false;
+        << QByteArray("offscreen") << QByteArray() << QByteArray() << Outcome::NotThere
+        << WaylandOutcome::NotThere << QByteArray() << QString() << QByteArray() << false;
 
     QTest::newRow("no display at all")
-        << QByteArray() << QByteArray() << QByteArray() << Outcome::NotThere << false
-        << QByteArray() << QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set") + needs
-        << QByteArray() << false;
+        << QByteArray() << QByteArray() << QByteArray() << Outcome::NotThere
+        << WaylandOutcome::NotThere << QByteArray()
+        << QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set") + needs << QByteArray()
+        << false;
     QTest::newRow("an X display nobody serves")
-        << QByteArray() << QByteArray(":99") << QByteArray() << Outcome::NotThere << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":99") << QByteArray() << Outcome::NotThere
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("cannot open the X display \":99\" named by DISPLAY") + needs
         << QByteArray() << false;
     QTest::newRow("a Wayland display nobody serves")
-        << QByteArray() << QByteArray() << QByteArray("wayland-9") << Outcome::NotThere << false
-        << QByteArray()
+        << QByteArray() << QByteArray() << QByteArray("wayland-9") << Outcome::NotThere
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("cannot connect to the Wayland display \"wayland-9\" named by "
                           "WAYLAND_DISPLAY") +
                needs
         << QByteArray() << false;
     QTest::newRow("neither display served")
         << QByteArray() << QByteArray(":99") << QByteArray("wayland-9") << Outcome::NotThere
-        << false << QByteArray()
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("cannot open the X display \":99\" named by DISPLAY, nor the Wayland "
                           "display \"wayland-9\" named by WAYLAND_DISPLAY") +
                needs
         << QByteArray() << false;
     QTest::newRow("X chosen without DISPLAY")
-        << QByteArray("xcb") << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere << true
-        << QByteArray() << QStringLiteral("DISPLAY is not set for the X platform chosen") + needs
-        << QByteArray() << false;
+        << QByteArray("xcb") << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere
+        << WaylandOutcome::Opened << QByteArray()
+        << QStringLiteral("DISPLAY is not set for the X platform chosen") + needs << QByteArray()
+        << false;
     QTest::newRow("X chosen, nobody serving it")
-        << QByteArray("xcb") << QByteArray(":99") << QByteArray() << Outcome::NotThere << false
-        << QByteArray()
+        << QByteArray("xcb") << QByteArray(":99") << QByteArray() << Outcome::NotThere
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("cannot open the X display \":99\" named by DISPLAY") + needs
         << QByteArray() << false;
     QTest::newRow("Wayland chosen, the default display not served")
-        << QByteArray("wayland") << QByteArray(":0") << QByteArray() << Outcome::Opened << false
-        << QByteArray()
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray() << Outcome::Opened
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("cannot connect to the Wayland display \"wayland-0\", the default") +
                needs
         << QByteArray() << false;
 
     const QByteArray refusal("Authorization required, but no authorization protocol specified");
     QTest::newRow("Wayland where X refuses")
-        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << Outcome::Refused << true
-        << QByteArray("wayland") << QString() << refusal << false;
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << Outcome::Refused
+        << WaylandOutcome::Opened << QByteArray("wayland") << QString() << refusal << false;
     QTest::newRow("Wayland where X's settings would stop Qt")
         << QByteArray() << QByteArray(":0") << QByteArray("wayland-0")
-        << Outcome::SettingsUnreadable << true << QByteArray("wayland") << QString()
-        << QByteArray("STRING") << false;
+        << Outcome::SettingsUnreadable << WaylandOutcome::Opened << QByteArray("wayland")
+        << QString() << QByteArray("STRING") << false;
     QTest::newRow("X refuses authorisation")
-        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation (\"") +
                refusal + QStringLiteral("\")") + needs
         << refusal << false;
     QTest::newRow("X refuses a wrong cookie")
-        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation "
                           "(\"Invalid MIT-MAGIC-COOKIE-1 key\")") +
                needs
         << QByteArray("Invalid MIT-MAGIC-COOKIE-1 key") << false;
     QTest::newRow("X refuses an XDM key")
-        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation "
                           "(\"Invalid XDM-AUTHORIZATION-1 key\")") +
                needs
         << QByteArray("Invalid XDM-AUTHORIZATION-1 key") << false;
     QTest::newRow("X refuses, as older servers word it")
-        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation "
                           "(\"No protocol specified\")") +
                needs
         << QByteArray("No protocol specified") << false;
     QTest::newRow("X refuses for another reason")
-        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused the connection "
                           "(\"Maximum number of clients reached\")") +
                needs
         << QByteArray("Maximum number of clients reached") << false;
     QTest::newRow("X silent")
-        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Silent << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Silent
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY did not answer within 5 "
                           "seconds") +
                needs
         << QByteArray() << false;
     QTest::newRow("X answering garbage")
-        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Garbled << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Garbled
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY did not answer as an X "
                           "server does") +
                needs
         << QByteArray() << false;
     QTest::newRow("X settings that would stop Qt")
-        << QByteArray() << QByteArray(":0") << QByteArray() << Outcome::SettingsUnreadable << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":0") << QByteArray() << Outcome::SettingsUnreadable
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the desktop settings (XSETTINGS) on the X display \":0\" named by "
                           "DISPLAY are of type \"STRING\", not _XSETTINGS_SETTINGS, and Qt's X "
                           "platform would wait on them for ever") +
                needs
         << QByteArray("STRING") << false;
     QTest::newRow("X silent and Wayland not served")
-        << QByteArray() << QByteArray(":78") << QByteArray("wayland-9") << Outcome::Silent << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray("wayland-9") << Outcome::Silent
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY did not answer within 5 "
                           "seconds, and cannot connect to the Wayland display \"wayland-9\" "
                           "named by WAYLAND_DISPLAY") +
                needs
         << QByteArray() << false;
     QTest::newRow("an X display from -display is named so")
-        << QByteArray() << QByteArray(":99") << QByteArray() << Outcome::NotThere << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":99") << QByteArray() << Outcome::NotThere
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("cannot open the X display \":99\" named by -display") + needs
         << QByteArray() << true;
     QTest::newRow("control characters in a display name are escaped")
         << QByteArray() << QByteArray("\x1b]0;x\x07:1") << QByteArray() << Outcome::NotThere
-        << false << QByteArray()
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("cannot open the X display \"\\x1b]0;x\\x07:1\" named by -display") +
                needs
         << QByteArray() << true;
@@ -223,33 +237,76 @@ void TestPlatform::displayIsChosen_data()
     // line feed.
     QTest::newRow("a display name that begins with U+FFFE is shown as it is")
         << QByteArray() << QByteArray("\xef\xbf\xbe\xe0\xa8\x80") << QByteArray()
-        << Outcome::NotThere << false << QByteArray()
+        << Outcome::NotThere << WaylandOutcome::NotThere << QByteArray()
         << QString::fromUtf8("cannot open the X display \"\xef\xbf\xbe\xe0\xa8\x80\" named by "
                              "-display") +
                needs
         << QByteArray() << true;
     QTest::newRow("control characters in a server's reason are escaped")
-        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused << false
-        << QByteArray()
+        << QByteArray() << QByteArray(":78") << QByteArray() << Outcome::Refused
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused the connection "
                           "(\"no\\x0a\\x1b[2J\")") +
                needs
         << QByteArray("no\n\x1b[2J") << false;
     QTest::newRow("X chosen, refusing")
-        << QByteArray("xcb") << QByteArray(":78") << QByteArray() << Outcome::Refused << false
-        << QByteArray()
+        << QByteArray("xcb") << QByteArray(":78") << QByteArray() << Outcome::Refused
+        << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("the X display \":78\" named by DISPLAY refused authorisation (\"") +
                refusal + QStringLiteral("\")") + needs
         << refusal << false;
     QTest::newRow("a chosen platform with control characters is refused, escaped")
         << QByteArray("xc\x1b]0;x\x07"
                       "b")
-        << QByteArray(":0") << QByteArray() << Outcome::Opened << false << QByteArray()
-        << QStringLiteral("there is no Qt platform named \"xc\\x1b]0;x\\x07b\"") << QByteArray()
-        << false;
+        << QByteArray(":0") << QByteArray() << Outcome::Opened << WaylandOutcome::NotThere
+        << QByteArray() << QStringLiteral("there is no Qt platform named \"xc\\x1b]0;x\\x07b\"")
+        << QByteArray() << false;
+    QTest::newRow("a Wayland compositor that never answers")
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere
+        << WaylandOutcome::Silent << QByteArray()
+        << QStringLiteral("the Wayland display \"wayland-0\" named by WAYLAND_DISPLAY did not "
+                          "answer within 5 seconds") +
+               needs
+        << QByteArray() << false;
+    QTest::newRow("a Wayland compositor that hangs up")
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere
+        << WaylandOutcome::HungUp << QByteArray()
+        << QStringLiteral("the Wayland display \"wayland-0\" named by WAYLAND_DISPLAY closed "
+                          "the connection without answering") +
+               needs
+        << QByteArray() << false;
+    QTest::newRow("a Wayland compositor's error in its words, escaped")
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere
+        << WaylandOutcome::Failed << QByteArray()
+        << QStringLiteral("the Wayland display \"wayland-0\" named by WAYLAND_DISPLAY answered "
+                          "with an error (\"wl_display@1: error 1: no\\x0a\\x1b[2J\")") +
+               needs
+        << QByteArray("wl_display@1: error 1: no\n\x1b[2J") << false;
+    QTest::newRow("a Wayland compositor failing without a word")
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << Outcome::NotThere
+        << WaylandOutcome::Failed << QByteArray()
+        << QStringLiteral("the Wayland display \"wayland-0\" named by WAYLAND_DISPLAY did not "
+                          "answer as a Wayland compositor does") +
+               needs
+        << QByteArray() << false;
+    QTest::newRow("X not served and Wayland silent")
+        << QByteArray() << QByteArray(":99") << QByteArray("wayland-0") << Outcome::NotThere
+        << WaylandOutcome::Silent << QByteArray()
+        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY, and the Wayland "
+                          "display \"wayland-0\" named by WAYLAND_DISPLAY did not answer within "
+                          "5 seconds") +
+               needs
+        << QByteArray() << false;
+    QTest::newRow("Wayland chosen, the default display hanging up")
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray() << Outcome::Opened
+        << WaylandOutcome::HungUp << QByteArray()
+        << QStringLiteral("the Wayland display \"wayland-0\", the default, closed the "
+                          "connection without answering") +
+               needs
+        << QByteArray() << false;
     QTest::newRow("Wayland chosen through EGL, the display not served")
         << QByteArray("wayland-egl") << QByteArray(":0") << QByteArray("wayland-9")
-        << Outcome::Opened << false << QByteArray()
+        << Outcome::Opened << WaylandOutcome::NotThere << QByteArray()
         << QStringLiteral("cannot connect to the Wayland display \"wayland-9\" named by "
                           "WAYLAND_DISPLAY") +
                needs
@@ -262,7 +319,7 @@ void TestPlatform::displayIsChosen()
     QFETCH(QByteArray, x11);
     QFETCH(QByteArray, wayland);
     QFETCH(Outcome, x11Answers);
-    QFETCH(bool, waylandAnswers);
+    QFETCH(WaylandOutcome, waylandAnswers);
     QFETCH(QByteArray, platform);
     QFETCH(QString, problem);
     QFETCH(QByteArray, reason);
@@ -275,7 +332,7 @@ void TestPlatform::displayIsChosen()
                                         },
                                         [&](const QByteArray &display) {
                                             asked.append("wayland " + display);
-                                            return waylandAnswers;
+                                            return desktop::WaylandAnswer{waylandAnswers, reason};
                                         }};
     const desktop::DisplayChoice choice =
         desktop::chooseDisplay({chosen, x11, wayland, fromOption}, probes);
@@ -289,22 +346,41 @@ void TestPlatform::displayIsChosen()
     QCOMPARE(QSet<QByteArray>(asked.begin(), asked.end()).size(), asked.size());
 }
 
+void TestPlatform::commandLineChoiceGoesBeforeTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("platformOption"); // null: not given
+    QTest::addColumn<QByteArray>("displayOption");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("x11Display");
+    QTest::addColumn<bool>("fromOption");
+    // The environment has QT_QPA_PLATFORM=wayland and DISPLAY=:0.
+    QTest::newRow("no option leaves the environment's")
+        << QByteArray() << QByteArray() << QByteArray("wayland") << QByteArray(":0") << false;
+    QTest::newRow("both options go before the environment")
+        << QByteArray("xcb") << QByteArray(":3") << QByteArray("xcb") << QByteArray(":3") << true;
+    QTest::newRow("-display alone keeps the environment's platform")
+        << QByteArray() << QByteArray(":3") << QByteArray("wayland") << QByteArray(":3") << true;
+    QTest::newRow("an empty -platform is still the option's")
+        << QByteArray("") << QByteArray() << QByteArray("") << QByteArray(":0") << false;
+    QTest::newRow("an empty -display is still the option's")
+        << QByteArray() << QByteArray("") << QByteArray("wayland") << QByteArray() << true;
+}
+
 void TestPlatform::commandLineChoiceGoesBeforeTheEnvironment()
 {
+    QFETCH(QByteArray, platformOption);
+    QFETCH(QByteArray, displayOption);
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, x11Display);
+    QFETCH(bool, fromOption);
     const ScopedVariable platformVariable("QT_QPA_PLATFORM", "wayland");
     const ScopedVariable displayVariable("DISPLAY", ":0");
-    QByteArray program("vantrel"), platform("-platform"), xcb("xcb"), display("--display"),
-        other(":3");
-    char *argv[] = {program.data(), platform.data(), xcb.data(),
-                    display.data(), other.data(),    nullptr};
-    const desktop::DisplaySetting fromCommandLine = desktop::displaySetting(5, argv);
-    QCOMPARE(fromCommandLine.chosenPlatform, QByteArray("xcb"));
-    QCOMPARE(fromCommandLine.x11Display, QByteArray(":3"));
-    QVERIFY(fromCommandLine.x11DisplayFromOption);
-    const desktop::DisplaySetting fromEnvironment = desktop::displaySetting(1, argv);
-    QCOMPARE(fromEnvironment.chosenPlatform, QByteArray("wayland"));
-    QCOMPARE(fromEnvironment.x11Display, QByteArray(":0"));
-    QVERIFY(!fromEnvironment.x11DisplayFromOption);
+    const ScopedVariable waylandVariable("WAYLAND_DISPLAY", "wayland-4");
+    const desktop::DisplaySetting setting = desktop::displaySetting(platformOption, displayOption);
+    QCOMPARE(setting.chosenPlatform, platform);
+    QCOMPARE(setting.x11Display, x11Display);
+    QCOMPARE(setting.x11DisplayFromOption, fromOption);
+    QCOMPARE(setting.waylandDisplay, QByteArray("wayland-4"));
 }
 
 void TestPlatform::displaysNobodyServesDoNotOpen_data()
@@ -324,7 +400,7 @@ void TestPlatform::displaysNobodyServesDoNotOpen()
     if (!probes.x11 || !probes.wayland)
         QSKIP("built without the X11 and Wayland client code");
     if (wayland)
-        QVERIFY(!probes.wayland(display));
+        QCOMPARE(probes.wayland(display).outcome, WaylandOutcome::NotThere);
     else
         QCOMPARE(probes.x11(display).outcome, Outcome::NotThere);
 }
@@ -371,38 +447,45 @@ void TestPlatform::platformIsHandedBackAfterTheStart()
 
 namespace {
 
-// A listening socket where an X server would be, at a display number no
-// server has: it takes connections (the kernel does) and answers each
-// with `answer`, nothing when that is empty, and then holds it open. An
-// abstract socket, as xcb tries first, needs no write access to
-// /tmp/.X11-unix.
-class FakeXServer {
+// A listening socket where a display server would be, which takes
+// connections (the kernel does) and answers each with `answer` once the
+// client has spoken (an X setup, a Wayland round trip: 12 bytes at least),
+// and then holds it open, hangs up, or kills the client. With nothing to
+// answer and nothing to do it never reads.
+class FakeServer {
 public:
-    // What the server does once it has answered.
     enum class Then { HoldOn, HangUp, KillClient };
 
-    explicit FakeXServer(QByteArray answer = {}, Then then = Then::HoldOn)
-        : m_answer(std::move(answer)), m_then(then)
+    // An X server at a display number no server has: an abstract socket,
+    // as xcb tries first, needs no write access to /tmp/.X11-unix.
+    static std::unique_ptr<FakeServer> x11(QByteArray answer = {}, Then then = Then::HoldOn)
     {
-        m_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        for (int number = 7400; number < 7600 && m_display.isEmpty(); ++number) {
+        const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (int number = 7400; number < 7600; ++number) {
             if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
                 QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
                 continue;
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
             const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
-            std::memcpy(address.sun_path + 1, path.constData(), std::size_t(path.size()));
-            const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-            if (bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) == 0)
-                m_display = ":" + QByteArray::number(number);
+            if (bindTo(listening, path, true))
+                return std::unique_ptr<FakeServer>(new FakeServer(
+                    listening, ":" + QByteArray::number(number), std::move(answer), then));
         }
-        if (m_display.isEmpty() || listen(m_socket, 8) != 0)
-            qFatal("no display number free for a fake X server");
-        if (!m_answer.isEmpty() || m_then != Then::HoldOn)
-            m_thread = std::thread([this] { serve(); });
+        qFatal("no display number free for a fake X server");
     }
-    ~FakeXServer()
+
+    // A Wayland compositor at the socket `name` in `runtimeDirectory`.
+    static std::unique_ptr<FakeServer> wayland(const QString &runtimeDirectory,
+                                               const QByteArray &name, QByteArray answer = {},
+                                               Then then = Then::HoldOn)
+    {
+        const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (!bindTo(listening, QFile::encodeName(runtimeDirectory) + '/' + name, false))
+            qFatal("cannot listen at %s for a fake Wayland compositor", name.constData());
+        return std::unique_ptr<FakeServer>(
+            new FakeServer(listening, name, std::move(answer), then));
+    }
+
+    ~FakeServer()
     {
         shutdown(m_socket, SHUT_RDWR); // ends a waiting accept
         if (m_thread.joinable())
@@ -411,12 +494,35 @@ public:
             close(client);
         close(m_socket);
     }
-    FakeXServer(const FakeXServer &) = delete;
-    FakeXServer &operator=(const FakeXServer &) = delete;
+    FakeServer(const FakeServer &) = delete;
+    FakeServer &operator=(const FakeServer &) = delete;
 
     QByteArray display() const { return m_display; }
 
 private:
+    FakeServer(int listening, QByteArray display, QByteArray answer, Then then)
+        : m_answer(std::move(answer)), m_then(then), m_socket(listening),
+          m_display(std::move(display))
+    {
+        if (listen(m_socket, 8) != 0)
+            qFatal("a fake display server cannot listen");
+        if (!m_answer.isEmpty() || m_then != Then::HoldOn)
+            m_thread = std::thread([this] { serve(); });
+    }
+
+    static bool bindTo(int listening, const QByteArray &path, bool abstract)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        if (offset + std::size_t(path.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path + offset, path.constData(), std::size_t(path.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset +
+                                      std::size_t(path.size()) + (abstract ? 0 : 1));
+        return bind(listening, reinterpret_cast<sockaddr *>(&address), length) == 0;
+    }
+
     void serve()
     {
         for (;;) {
@@ -424,18 +530,21 @@ private:
             if (client < 0)
                 return;
             m_clients.push_back(client);
-            // The client speaks first: the connection setup, at least 12 bytes.
             char request[12];
-            if (recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
+            if (!m_answer.isEmpty() &&
+                recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
                 send(client, m_answer.constData(), std::size_t(m_answer.size()), MSG_NOSIGNAL);
             if (m_then == Then::HangUp)
                 shutdown(client, SHUT_RDWR);
-            // As if xcb had crashed on the answer.
+            // As if the client library had crashed on the answer; by a
+            // signal no handler takes, since the child has this suite's
+            // crash handler, which may start a debugger that holds its
+            // standard error open.
             ucred peer{};
             socklen_t length = sizeof peer;
             if (m_then == Then::KillClient &&
                 getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
-                kill(peer.pid, SIGSEGV);
+                kill(peer.pid, SIGKILL);
         }
     }
 
@@ -445,41 +554,6 @@ private:
     QByteArray m_display;
     std::thread m_thread;
     std::vector<int> m_clients;
-};
-
-// Xvfb on a display number of its choosing, optionally with the one
-// MIT-MAGIC-COOKIE-1 of `authority` (an Xauthority file) required.
-class Xvfb {
-public:
-    explicit Xvfb(const QString &authority = {}, int screens = 1)
-    {
-        QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")};
-        for (int screen = 0; screen < screens; ++screen)
-            arguments << QStringLiteral("-screen") << QString::number(screen)
-                      << QStringLiteral("640x480x24");
-        if (!authority.isEmpty())
-            arguments << QStringLiteral("-auth") << authority;
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral("Xvfb"), arguments);
-        // Xvfb writes its display number once it takes connections.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_process.canReadLine() || m_process.state() == QProcess::NotRunning, 60000);
-        m_display = ":" + m_process.readLine().trimmed();
-    }
-    ~Xvfb()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(30000);
-    }
-
-    // Empty when Xvfb did not start.
-    QByteArray display() const { return m_display == ":" ? QByteArray() : m_display; }
-
-private:
-    QProcess m_process;
-    QByteArray m_display;
 };
 
 // An Xauthority file with one cookie for every display.
@@ -558,7 +632,15 @@ enum class Desktop {
     WrongSettings,
     WrongSettingsOnScreen1,
     EmptyWrongSettings,
-    Settings
+    Settings,
+    // Wayland compositors, at a socket in a runtime directory of the test's
+    // own: fakes, weston, and a name with no runtime directory to look in.
+    WaylandSilent,
+    WaylandHangUp,
+    WaylandError,
+    WaylandKillsClient,
+    Weston,
+    NoRuntimeDirectory
 };
 
 // A setup reply of the size of a real one's fixed part (or `size` bytes),
@@ -586,44 +668,73 @@ Q_DECLARE_METATYPE(Desktop)
 namespace {
 
 struct DesktopUp {
-    std::unique_ptr<FakeXServer> fake;
+    std::unique_ptr<FakeServer> fake;
     std::unique_ptr<Xvfb> xvfb;
     std::unique_ptr<SettingsManager> settings;
+    std::unique_ptr<Weston> weston;
     QByteArray display;
     QByteArray authority; // for XAUTHORITY
+    bool wayland = false;
+    QByteArray runtimeDirectory; // for XDG_RUNTIME_DIR; null to have none
 };
+
+// A wl_display.error event from the compositor: invalid method, "no".
+QByteArray waylandError()
+{
+    const std::uint32_t words[] = {1, (24u << 16) | 0u, 1, 1, 3};
+    return QByteArray(reinterpret_cast<const char *>(words), sizeof words) +
+           QByteArray("no\0\0", 4);
+}
 
 void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
 {
+    const QByteArray socketName("vantrel-test-wayland");
     switch (desktop) {
+    case Desktop::WaylandSilent:
+        up.fake = FakeServer::wayland(scratch.path(), socketName);
+        break;
+    case Desktop::WaylandHangUp:
+        up.fake = FakeServer::wayland(scratch.path(), socketName, {}, FakeServer::Then::HangUp);
+        break;
+    case Desktop::WaylandError:
+        up.fake = FakeServer::wayland(scratch.path(), socketName, waylandError());
+        break;
+    case Desktop::WaylandKillsClient:
+        up.fake = FakeServer::wayland(scratch.path(), socketName, {}, FakeServer::Then::KillClient);
+        break;
+    case Desktop::Weston:
+        up.weston = std::make_unique<Weston>(scratch.path(), socketName);
+        QVERIFY2(up.weston->started(), "weston did not start");
+        break;
+    case Desktop::NoRuntimeDirectory:
+        break;
     case Desktop::Silent:
-        up.fake = std::make_unique<FakeXServer>();
+        up.fake = FakeServer::x11();
         break;
     case Desktop::Garbage:
         // What a web server says to anything.
-        up.fake = std::make_unique<FakeXServer>("HTTP/1.1 400 Bad Request\r\n\r\n");
+        up.fake = FakeServer::x11("HTTP/1.1 400 Bad Request\r\n\r\n");
         break;
     case Desktop::ShortSetup:
         // Cut short of the fixed part, though long enough to hold a count
         // of one screen.
-        up.fake = std::make_unique<FakeXServer>(setupReply(11, 1, 32));
+        up.fake = FakeServer::x11(setupReply(11, 1, 32));
         break;
     case Desktop::OtherProtocol:
-        up.fake = std::make_unique<FakeXServer>(setupReply(12, 1));
+        up.fake = FakeServer::x11(setupReply(12, 1));
         break;
     case Desktop::NoScreens:
-        up.fake = std::make_unique<FakeXServer>(setupReply(11, 0));
+        up.fake = FakeServer::x11(setupReply(11, 0));
         break;
     case Desktop::HangUp:
-        up.fake = std::make_unique<FakeXServer>(setupReply(11, 1), FakeXServer::Then::HangUp);
+        up.fake = FakeServer::x11(setupReply(11, 1), FakeServer::Then::HangUp);
         break;
     case Desktop::KillsClient:
-        up.fake = std::make_unique<FakeXServer>(QByteArray(), FakeXServer::Then::KillClient);
+        up.fake = FakeServer::x11(QByteArray(), FakeServer::Then::KillClient);
         break;
     case Desktop::LongRefusal:
         // "Authenticate", with 10,000 bytes of reason.
-        up.fake = std::make_unique<FakeXServer>(QByteArray("\2\0\0\0\0\0\xc4\x09", 8) +
-                                                QByteArray(10000, 'x'));
+        up.fake = FakeServer::x11(QByteArray("\2\0\0\0\0\0\xc4\x09", 8) + QByteArray(10000, 'x'));
         break;
     case Desktop::Xvfb:
     case Desktop::XvfbWithCookie: {
@@ -643,6 +754,13 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
     case Desktop::WrongSettingsOnScreen1:
         up.xvfb = std::make_unique<Xvfb>(QString(), 2);
         break;
+    }
+    up.wayland = desktop >= Desktop::WaylandSilent;
+    if (up.wayland) {
+        up.display = socketName;
+        if (desktop != Desktop::NoRuntimeDirectory)
+            up.runtimeDirectory = QFile::encodeName(scratch.path());
+        return;
     }
     if (up.fake) {
         up.display = up.fake->display();
@@ -735,6 +853,118 @@ void TestPlatform::x11ServersAreAnswered()
     QVERIFY(after.sa_handler == ignore.sa_handler);
 }
 
+void TestPlatform::waylandCompositorsAreAnswered_data()
+{
+    QTest::addColumn<Desktop>("desktop");
+    QTest::addColumn<WaylandOutcome>("outcome");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("weston opens") << Desktop::Weston << WaylandOutcome::Opened << QByteArray();
+    QTest::newRow("a compositor that never answers is given up on")
+        << Desktop::WaylandSilent << WaylandOutcome::Silent << QByteArray();
+    QTest::newRow("a compositor that hangs up at once has hung up")
+        << Desktop::WaylandHangUp << WaylandOutcome::HungUp << QByteArray();
+    QTest::newRow("a compositor's error comes in libwayland-client's words")
+        << Desktop::WaylandError << WaylandOutcome::Failed
+        << QByteArray("wl_display@1: error 1: no");
+    QTest::newRow("a probe that dies on the way is no answer")
+        << Desktop::WaylandKillsClient << WaylandOutcome::Failed << QByteArray();
+}
+
+void TestPlatform::waylandCompositorsAreAnswered()
+{
+    if (!desktop::connectionProbes().wayland)
+        QSKIP("built without the X11 and Wayland client code");
+    QFETCH(Desktop, desktop);
+    QFETCH(WaylandOutcome, outcome);
+    QFETCH(QByteArray, reason);
+    const QTemporaryDir scratch;
+    DesktopUp up;
+    bringUp(desktop, scratch, up);
+    if (QTest::currentTestFailed())
+        return;
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", up.runtimeDirectory);
+    using std::chrono::milliseconds;
+    const milliseconds timeout(outcome == WaylandOutcome::Silent ? 1000 : 120000);
+    const desktop::WaylandAnswer answer = desktop::connectionProbes(timeout).wayland(up.display);
+    QCOMPARE(answer.outcome, outcome);
+    QCOMPARE(answer.reason, reason);
+}
+
+// A connection that fails later, Qt's own included, is still reported by
+// libwayland-client on standard error: the probe keeps its own connection's
+// reports to itself without silencing the library for the program.
+void TestPlatform::waylandReportsStillReachStandardError()
+{
+    const desktop::DisplayProbes probes = desktop::connectionProbes();
+    if (!probes.wayland)
+        QSKIP("built without the X11 and Wayland client code");
+    // With no runtime directory the library says so as it fails.
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", QByteArray());
+    QCOMPARE(probes.wayland("vantrel-none-7431").outcome, WaylandOutcome::NotThere);
+
+    int captured[2];
+    QCOMPARE(pipe2(captured, O_CLOEXEC | O_NONBLOCK), 0);
+    const int savedError = dup(STDERR_FILENO);
+    dup2(captured[1], STDERR_FILENO);
+    wl_display *connection = wl_display_connect("vantrel-none-7431");
+    dup2(savedError, STDERR_FILENO);
+    close(savedError);
+    close(captured[1]);
+    char said[512] = {};
+    const ssize_t got = read(captured[0], said, sizeof said - 1);
+    close(captured[0]);
+    QVERIFY(!connection);
+    QVERIFY2(got > 0 && QByteArray(said).contains("XDG_RUNTIME_DIR"), said);
+}
+
+// A compositor that starts the program may hand it a connected socket
+// (WAYLAND_SOCKET) rather than a name; that connection is there, and the
+// probe leaves it as it is for Qt.
+void TestPlatform::aConnectionHandedOverIsLeftToQt()
+{
+    const desktop::DisplayProbes probes = desktop::connectionProbes();
+    if (!probes.wayland)
+        QSKIP("built without the X11 and Wayland client code");
+    int ends[2];
+    QCOMPARE(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const auto closeBoth = qScopeGuard([&ends] {
+        close(ends[0]);
+        close(ends[1]);
+    });
+    const ScopedVariable handed("WAYLAND_SOCKET", QByteArray::number(ends[0]));
+    QCOMPARE(probes.wayland("vantrel-none-7431").outcome, WaylandOutcome::Opened);
+    char sent = 0;
+    QCOMPARE(recv(ends[1], &sent, 1, MSG_DONTWAIT), ssize_t(-1));
+    QCOMPARE(errno, EAGAIN);
+    QVERIFY(fcntl(ends[0], F_GETFD) != -1);
+}
+
+void TestPlatform::workMeanwhileRunsOnce_data()
+{
+    QTest::addColumn<bool>("waylandFirst");
+    QTest::newRow("with the X probe first") << false;
+    QTest::newRow("with the Wayland probe first") << true;
+}
+
+// The start-up work done while a probe waits is done by whichever probe
+// runs first, and once.
+void TestPlatform::workMeanwhileRunsOnce()
+{
+    QFETCH(bool, waylandFirst);
+    int runs = 0;
+    const desktop::DisplayProbes probes =
+        desktop::connectionProbes(desktop::displayAnswerTimeout, [&runs] { ++runs; });
+    if (!probes.x11)
+        QSKIP("built without the X11 and Wayland client code");
+    const std::function<void()> x11 = [&probes] { probes.x11(":7431"); };
+    const std::function<void()> wayland = [&probes] { probes.wayland("vantrel-none-7431"); };
+    (waylandFirst ? wayland : x11)();
+    QCOMPARE(runs, 1);
+    (waylandFirst ? x11 : wayland)();
+    (waylandFirst ? wayland : x11)();
+    QCOMPARE(runs, 1);
+}
+
 void TestPlatform::startIsRefusedInOneLine_data()
 {
     QTest::addColumn<Desktop>("desktop");
@@ -752,6 +982,19 @@ void TestPlatform::startIsRefusedInOneLine_data()
         << Desktop::Silent
         << QStringList{QStringLiteral("-display"), QStringLiteral("\x1b]0;x\x07")}
         << QStringLiteral("cannot open the X display \"\\x1b]0;x\\x07\" named by -display");
+    QTest::newRow("a Wayland compositor that never answers")
+        << Desktop::WaylandSilent << QStringList()
+        << QStringLiteral("the Wayland display \"vantrel-test-wayland\" named by WAYLAND_DISPLAY "
+                          "did not answer within 5 seconds");
+    QTest::newRow("a Wayland compositor that hangs up at once")
+        << Desktop::WaylandHangUp << QStringList()
+        << QStringLiteral("the Wayland display \"vantrel-test-wayland\" named by WAYLAND_DISPLAY "
+                          "closed the connection without answering");
+    // libwayland-client says itself that it has no runtime directory.
+    QTest::newRow("a Wayland display with no runtime directory to look in")
+        << Desktop::NoRuntimeDirectory << QStringList()
+        << QStringLiteral("cannot connect to the Wayland display \"vantrel-test-wayland\" "
+                          "named by WAYLAND_DISPLAY");
 }
 
 // The built program, as a user starts it, says why it cannot start in
@@ -772,8 +1015,14 @@ void TestPlatform::startIsRefusedInOneLine()
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(up.display));
+    const QString displayVariable = QString::fromLatin1(up.wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
+    environment.remove(QString::fromLatin1(up.wayland ? "DISPLAY" : "WAYLAND_DISPLAY"));
+    environment.insert(displayVariable, QString::fromLatin1(up.display));
+    if (up.runtimeDirectory.isNull())
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    else
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           QFile::decodeName(up.runtimeDirectory));
     if (up.authority.isEmpty())
         environment.remove(QStringLiteral("XAUTHORITY"));
     else

@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#include "desktop/platform.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+#include <wayland-client-core.h>
+#include <xcb/xcb.h>
+
+// The display probes where the program is built for X11 and Wayland: each
+// connection is opened in a child process, so that a server that takes the
+// connection and then says nothing holds the child alone, which is given up
+// on; the child's standard error, where xcb and libwayland-client write
+// their own reports, comes back for the program's line.
+namespace desktop {
+
+namespace {
+
+using Outcome = X11Answer::Outcome;
+using WaylandOutcome = WaylandAnswer::Outcome;
+
+// How a probe's child ended.
+struct ChildEnd {
+    enum class How { Exited, Died, GivenUp, NotRun };
+    How how = How::NotRun;
+    int status = 0;  // the child's exit status, when it exited
+    QByteArray said; // what it wrote to standard error, trimmed
+};
+
+// A reason from a server fits in 255 bytes; one that goes on is cut.
+constexpr qsizetype longestReason = 255;
+
+// Runs `probe` in a child whose exit status is the probe's answer; a child
+// that has not ended by `timeout` is killed. `meanwhile`, when still
+// there, is run once while the child works.
+ChildEnd runInChild(const std::function<int()> &probe, std::chrono::milliseconds timeout,
+                    std::function<void()> &meanwhile)
+{
+    using namespace std::chrono;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return {};
+
+    // With SIGCHLD ignored the child would leave no status to wait for.
+    struct sigaction defaultChild = {};
+    struct sigaction savedChild = {};
+    defaultChild.sa_handler = SIG_DFL;
+    sigaction(SIGCHLD, &defaultChild, &savedChild);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(report[1], STDERR_FILENO);
+        _exit(probe());
+    }
+    close(report[1]);
+    if (child < 0) {
+        close(report[0]);
+        sigaction(SIGCHLD, &savedChild, nullptr);
+        return {};
+    }
+
+    // The pipe ends when the child does.
+    QByteArray said;
+    bool ended = false;
+    const auto deadline = steady_clock::now() + timeout;
+    if (const std::function<void()> work = std::exchange(meanwhile, nullptr))
+        work();
+    while (!ended) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd readable{report[0], POLLIN, 0};
+        if (poll(&readable, 1, int(left.count())) <= 0)
+            continue;
+        char buffer[512];
+        const ssize_t got = read(report[0], buffer, sizeof buffer);
+        if (got > 0)
+            said.append(buffer, std::min(qsizetype(got), longestReason - said.size()));
+        ended = got == 0 || (got < 0 && errno != EINTR);
+    }
+    close(report[0]);
+    if (!ended)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    sigaction(SIGCHLD, &savedChild, nullptr);
+
+    if (!ended)
+        return {ChildEnd::How::GivenUp, 0, {}};
+    if (!WIFEXITED(status))
+        return {ChildEnd::How::Died, 0, said.trimmed()};
+    return {ChildEnd::How::Exited, WEXITSTATUS(status), said.trimmed()};
+}
+
+// How the child that connects to an X server tells the parent what it
+// found. A refusal is told apart from no server at all by the reason xcb
+// wrote.
+enum ChildStatus { ChildOpened = 0, ChildNotOpened = 10, ChildGarbled = 11, ChildSettings = 12 };
+
+xcb_atom_t existingAtom(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// Qt 6.4 reads each screen's XSETTINGS asking for the type
+// _XSETTINGS_SETTINGS and reads again while bytes remain; of another type
+// none is ever returned, so it asks for ever. The same question with any
+// type tells whether it would. A screen without a manager answers each
+// question with an error, which reads as no property.
+ChildStatus checkSettings(xcb_connection_t *connection)
+{
+    const int screens = xcb_setup_roots_length(xcb_get_setup(connection));
+    const QByteArray settingsName("_XSETTINGS_SETTINGS");
+    const xcb_intern_atom_cookie_t settingsCookie = xcb_intern_atom(
+        connection, 1, std::uint16_t(settingsName.size()), settingsName.constData());
+    std::vector<xcb_intern_atom_cookie_t> selectionCookies;
+    for (int screen = 0; screen < screens; ++screen) {
+        const QByteArray name = "_XSETTINGS_S" + QByteArray::number(screen);
+        selectionCookies.push_back(
+            xcb_intern_atom(connection, 1, std::uint16_t(name.size()), name.constData()));
+    }
+    const xcb_atom_t settings = existingAtom(connection, settingsCookie);
+    std::vector<xcb_get_selection_owner_cookie_t> ownerCookies;
+    for (const xcb_intern_atom_cookie_t cookie : selectionCookies)
+        ownerCookies.push_back(
+            xcb_get_selection_owner(connection, existingAtom(connection, cookie)));
+    for (const xcb_get_selection_owner_cookie_t cookie : ownerCookies) {
+        xcb_get_selection_owner_reply_t *owner =
+            xcb_get_selection_owner_reply(connection, cookie, nullptr);
+        const xcb_window_t manager = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+        free(owner);
+        xcb_get_property_reply_t *property = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, manager, settings, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+            nullptr);
+        const bool unreadable =
+            property && property->type != settings && property->bytes_after != 0;
+        const xcb_atom_t type = property ? property->type : xcb_atom_t(XCB_ATOM_NONE);
+        free(property);
+        if (!unreadable)
+            continue;
+        xcb_get_atom_name_reply_t *name =
+            xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, type), nullptr);
+        if (name && write(STDERR_FILENO, xcb_get_atom_name_name(name),
+                          std::size_t(xcb_get_atom_name_name_length(name))) < 0) {
+            // The parent names no type then; the outcome is the same.
+        }
+        free(name);
+        return ChildSettings;
+    }
+    return xcb_connection_has_error(connection) ? ChildGarbled : ChildOpened;
+}
+
+// xcb takes any setup reply that is not a refusal for a welcome, however
+// short; the fixed part and one screen must be there before anything is
+// read from them.
+bool setupHolds(const xcb_setup_t *setup)
+{
+    constexpr std::size_t replyHeader = 8;
+    return replyHeader + 4 * std::size_t(setup->length) >= sizeof(xcb_setup_t) &&
+           setup->protocol_major_version == 11 && setup->roots_len > 0;
+}
+
+ChildStatus probeInChild(const QByteArray &display)
+{
+    xcb_connection_t *connection =
+        xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+    ChildStatus status = ChildNotOpened;
+    if (xcb_connection_has_error(connection) == 0) {
+        // The round trips of the settings check also show a server that
+        // sent a setup xcb took but then talks no X.
+        status = setupHolds(xcb_get_setup(connection)) ? checkSettings(connection) : ChildGarbled;
+    }
+    xcb_disconnect(connection);
+    return status;
+}
+
+X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout,
+                   std::function<void()> &meanwhile)
+{
+    const ChildEnd end =
+        runInChild([&display] { return probeInChild(display); }, timeout, meanwhile);
+    switch (end.how) {
+    case ChildEnd::How::NotRun:
+        return {Outcome::Opened, {}}; // no probe to be had: Qt's own connection tries
+    case ChildEnd::How::GivenUp:
+        return {Outcome::Silent, {}};
+    case ChildEnd::How::Died:
+        return {Outcome::Garbled, {}};
+    case ChildEnd::How::Exited:
+        break;
+    }
+    switch (end.status) {
+    case ChildOpened:
+        return {Outcome::Opened, {}};
+    case ChildNotOpened:
+        return {end.said.isEmpty() ? Outcome::NotThere : Outcome::Refused, end.said};
+    case ChildSettings:
+        return {Outcome::SettingsUnreadable, end.said};
+    default:
+        return {Outcome::Garbled, {}};
+    }
+}
+
+// libwayland-client is loaded only when a Wayland display is asked, which
+// on X is never: linked, it and libffi cost every start their loading. It
+// is loaded here rather than in the child, which then calls it alone.
+struct WaylandClient {
+    decltype(&wl_display_connect) connect = nullptr;
+    decltype(&wl_display_roundtrip) roundtrip = nullptr;
+    decltype(&wl_display_get_error) error = nullptr;
+};
+
+std::optional<WaylandClient> loadWaylandClient()
+{
+    // Never closed: Qt's Wayland platform, if it starts, loads the same.
+    void *library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return std::nullopt;
+    WaylandClient client;
+    client.connect =
+        reinterpret_cast<decltype(client.connect)>(dlsym(library, "wl_display_connect"));
+    client.roundtrip =
+        reinterpret_cast<decltype(client.roundtrip)>(dlsym(library, "wl_display_roundtrip"));
+    client.error = reinterpret_cast<decltype(client.error)>(dlsym(library, "wl_display_get_error"));
+    if (!client.connect || !client.roundtrip || !client.error)
+        return std::nullopt;
+    return client;
+}
+
+// How the child that connects to a Wayland compositor tells the parent
+// what it found.
+enum WaylandStatus {
+    WaylandOpened = 0,
+    WaylandNotThere = 10,
+    WaylandHungUp = 11,
+    WaylandFailed = 12
+};
+
+// Connecting sends nothing and waits for nothing; the round trip is what
+// Qt's own connection would wait on first, with no limit.
+int probeWaylandInChild(const WaylandClient &client, const QByteArray &display)
+{
+    wl_display *connection = client.connect(display.isEmpty() ? nullptr : display.constData());
+    if (!connection)
+        return WaylandNotThere;
+    if (client.roundtrip(connection) >= 0)
+        return WaylandOpened;
+    const int error = client.error(connection);
+    return error == EPIPE || error == ECONNRESET ? WaylandHungUp : WaylandFailed;
+}
+
+WaylandAnswer probeWayland(const QByteArray &display, std::chrono::milliseconds timeout,
+                           std::function<void()> &meanwhile)
+{
+    // A connection the compositor handed the program when it started it
+    // is there already, and is Qt's: a probe's round trip on it would take
+    // answers and object ids Qt's own connection counts on.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return {WaylandOutcome::Opened, {}};
+    static const std::optional<WaylandClient> client = loadWaylandClient();
+    // Without the library there is no Wayland client on this machine, and
+    // Qt's Wayland platform could not start either.
+    if (!client)
+        return {WaylandOutcome::NotThere, {}};
+    const ChildEnd end = runInChild([&display] { return probeWaylandInChild(*client, display); },
+                                    timeout, meanwhile);
+    switch (end.how) {
+    case ChildEnd::How::NotRun:
+        return {WaylandOutcome::Opened, {}};
+    case ChildEnd::How::GivenUp:
+        return {WaylandOutcome::Silent, {}};
+    case ChildEnd::How::Died:
+        return {WaylandOutcome::Failed, {}};
+    case ChildEnd::How::Exited:
+        break;
+    }
+    switch (end.status) {
+    case WaylandOpened:
+        return {WaylandOutcome::Opened, {}};
+    case WaylandNotThere:
+        // What libwayland-client said of it (a runtime directory not set)
+        // is the program's line to say.
+        return {WaylandOutcome::NotThere, {}};
+    case WaylandHungUp:
+        return {WaylandOutcome::HungUp, {}};
+    default:
+        return {WaylandOutcome::Failed, end.said};
+    }
+}
+
+} // namespace
+
+DisplayProbes connectionProbes(std::chrono::milliseconds timeout, std::function<void()> meanwhile)
+{
+    // Whichever probe runs first does the work.
+    const auto work = std::make_shared<std::function<void()>>(std::move(meanwhile));
+    return {
+        [timeout, work](const QByteArray &display) { return probeX11(display, timeout, *work); },
+        [timeout, work](const QByteArray &display) {
+            return probeWayland(display, timeout, *work);
+        }};
+}
+
+} // namespace desktop

@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "app/program.h"
+#include "app/startup.h"
+#include "desktop/platform.h"
+#include "tests/desktop/displayservers.h"
+#include "vantrel/version.h"
+
+// The start and the end of a run as the program makes them, each run in a
+// child process of this suite's own: the platform the start chose, what
+// the programs started from the windows find in their environment, the
+// name the desktop is told, and how the run ends once its windows are gone.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runStartsAndEnds_data();
+    void runStartsAndEnds();
+};
+
+namespace {
+
+// Given as the first argument, it makes this binary the program's run.
+const char runArgument[] = "--run-the-program";
+
+void reportTeardown()
+{
+    const char said[] = "torn down\n";
+    if (write(STDOUT_FILENO, said, sizeof said - 1) < 0) {
+        // The parent then sees no teardown, as with none.
+    }
+}
+
+// The program's run: it reports what a program started from its windows
+// would find, once the main window is shown, and then ends the way a user
+// does, every window gone. Each report stays in stdio's buffer, standard
+// output being a pipe, until the run flushes it.
+int runProgram(char *program)
+{
+    char *argv[] = {program, nullptr};
+    const int status = app::vantrelMain(1, argv, {}, [](app::Program &running) {
+        // Run as the application object goes, by Qt's own teardown.
+        qAddPostRoutine(reportTeardown);
+        std::printf("QT_QPA_PLATFORM %s\n", qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+                                                ? qgetenv("QT_QPA_PLATFORM").constData()
+                                                : "unset");
+        std::printf("desktop file name %s\n", qPrintable(QGuiApplication::desktopFileName()));
+        std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+        std::printf("shown %d\n", int(QTest::qWaitForWindowExposed(running.form1.get(), 120000)));
+        QMetaObject::invokeMethod(
+            qApp, [&running] { running.end(); }, Qt::QueuedConnection);
+    });
+    std::printf("returned %d\n", status);
+    return status;
+}
+
+struct Run {
+    int status = -1;
+    bool crashed = true;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run startRun(const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(runArgument)});
+    // A run that hangs as it ends is what this catches; the bound only
+    // keeps it from holding the suite.
+    if (!process.waitForFinished(240000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+} // namespace
+
+void TestStartup::runStartsAndEnds_data()
+{
+    QTest::addColumn<bool>("x11");     // an X server, as XWayland is in a Wayland session
+    QTest::addColumn<bool>("wayland"); // a compositor, weston
+    // The user's own, or null for none.
+    QTest::addColumn<QByteArray>("chosenPlatform");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<bool>("tornDown");
+    QTest::newRow("on Wayland alone, chosen by the start, the run ends without Qt's teardown")
+        << false << true << QByteArray() << QByteArray("wayland") << false;
+    // Qt by itself would choose Wayland in such a session.
+    QTest::newRow("in a Wayland session that offers X, X is chosen by the start alone")
+        << true << true << QByteArray() << QByteArray("xcb") << true;
+    QTest::newRow("on a platform the user chose, it stays the user's and the run ends through "
+                  "Qt's teardown")
+        << false << false << QByteArray("offscreen") << QByteArray("offscreen") << true;
+}
+
+void TestStartup::runStartsAndEnds()
+{
+    QFETCH(bool, x11);
+    QFETCH(bool, wayland);
+    QFETCH(QByteArray, chosenPlatform);
+    QFETCH(QByteArray, platform);
+    QFETCH(bool, tornDown);
+    // Built without the probes, the start leaves the choice to Qt.
+    if (x11 && wayland && !desktop::connectionProbes().x11)
+        QSKIP("built without the display probes");
+    const QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    std::unique_ptr<Xvfb> xvfb;
+    if (x11) {
+        xvfb = std::make_unique<Xvfb>();
+        QVERIFY2(!xvfb->display().isEmpty(), "Xvfb did not start");
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb->display()));
+    }
+    std::unique_ptr<Weston> weston;
+    if (wayland) {
+        const QByteArray socket("vantrel-test-startup");
+        weston = std::make_unique<Weston>(runtime.path(), socket);
+        QVERIFY2(weston->started(), "weston did not start");
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(socket));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        // The client's side of the protocol, on standard error.
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    }
+    if (!chosenPlatform.isNull())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(chosenPlatform));
+
+    const Run run = startRun(environment);
+    QVERIFY2(!run.crashed, run.err.right(2000).constData());
+    QCOMPARE(run.status, 0);
+    // What the probe chose was the start's alone: a browser started from a
+    // window must choose its own display.
+    QVERIFY2(run.out.contains("QT_QPA_PLATFORM " +
+                              (chosenPlatform.isNull() ? QByteArray("unset") : chosenPlatform) +
+                              '\n'),
+             run.out.constData());
+    QVERIFY2(run.out.contains("desktop file name " VANTREL_APPLICATION_ID "\n"),
+             run.out.constData());
+    QVERIFY2(run.out.contains("platform " + platform + '\n'), run.out.constData());
+    QVERIFY2(run.out.contains("shown 1\n"), run.out.constData());
+    QCOMPARE(run.out.contains("torn down\n"), tornDown);
+    QCOMPARE(run.out.contains("returned 0\n"), tornDown);
+    // The compositor matches the windows to the desktop entry, and its
+    // icon, by this.
+    if (platform == "wayland")
+        QVERIFY2(run.err.contains("set_app_id(\"" VANTREL_APPLICATION_ID "\")"),
+                 run.err.right(2000).constData());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], runArgument) == 0)
+        return runProgram(argv[0]);
+    QCoreApplication application(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
