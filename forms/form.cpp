@@ -66,6 +66,8 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
         setAccessibleName(QString::fromUtf8(accessible.name));
     if (accessible.keysHint)
         m_client->setAccessibleDescription(QString::fromUtf8(accessible.keysHint));
+    if (accessible.description)
+        setAccessibleDescription(QString::fromUtf8(accessible.description));
 
     m_keepInPlace.setSingleShot(true);
     QObject::connect(&m_keepInPlace, &QTimer::timeout, this, [this] { keepInPlace(); });
@@ -276,6 +278,11 @@ void Form::keepShown()
 
 void Form::keyPressEvent(QKeyEvent *event)
 {
+    if (isHelpKey(*event)) {
+        if (live())
+            Form_HelpKey();
+        return;
+    }
     for (std::int16_t code : keyCodes(*event)) {
         if (!live())
             break;

@@ -33,6 +33,8 @@ struct AccessibleDesign {
     // Said by the window's own area when it holds the focus: what the keys
     // do there.
     const char *keysHint = nullptr;
+    // Said of the window itself, wherever the focus is in it.
+    const char *description = nullptr;
 };
 
 // One window of the program. The controls live on client(); a window
@@ -65,6 +67,8 @@ public:
     virtual void Form_KeyPress(std::int16_t &keyCode) { (void)keyCode; }
     virtual void Form_Click() {}
     virtual void Form_MouseMove() {}
+    // F1 (isHelpKey), wherever the focus is in the window.
+    virtual void Form_HelpKey() {}
 
 protected:
     // A timer of this window: precise, so seven 250 ms ticks take 1.75 s;

@@ -14,7 +14,8 @@ using namespace forms;
 namespace {
 
 constexpr FormDesign design{7815, 3420, navy, /*titleBar=*/false, /*icon=*/true};
-constexpr AccessibleDesign accessible{QAccessible::Window, "Vantrel Dedadaveve"};
+constexpr AccessibleDesign accessible{QAccessible::Window, "Vantrel Dedadaveve", nullptr,
+                                      "Press F1 for About"};
 
 } // namespace
 
@@ -83,6 +84,9 @@ void Form1::Form_Load() { engine::reset(program().state()); }
 void Form1::Form_MouseMove() { setMousePointer(3); }
 
 void Form1::Label_MouseMove() { setMousePointer(0); }
+
+// The keyboard's way to About, which the design reaches by the mouse alone.
+void Form1::Form_HelpKey() { Label3_Click(); }
 
 void Form1::Text1_KeyPress(std::int16_t &KeyAscii)
 {
