@@ -390,6 +390,11 @@ private slots:
             << instant << QByteArrayList{"[$i][KDE]\nSingleClick=false\n"} << Motion::Reduced;
         QTest::newRow("another marker after the group names a group below")
             << instant << QByteArrayList{"[KDE][$e]\nSingleClick=false\n"} << Motion::Reduced;
+        QTest::newRow("a marker that only begins as a lock names a group below")
+            << normalSpeed << QByteArrayList{"[KDE][$ie]\nAnimationDurationFactor=0\n"}
+            << Motion::Animated;
+        QTest::newRow("a marker that only begins as a lock leaves the user's instant")
+            << instant << QByteArrayList{"[KDE][$ie]\nSingleClick=false\n"} << Motion::Reduced;
         QTest::newRow("a marker with no closing bracket is no entry")
             << none << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i=0\n"} << Motion::Animated;
 
