@@ -20,5 +20,6 @@ int main(int argc, char **argv)
     }
     StartOptions options;
     options.reduceMotion = commandLine.reduceMotion;
+    options.highContrast = commandLine.highContrast;
     return vantrelMain(argc, argv, options);
 }

@@ -9,6 +9,7 @@ class Program;
 // What the command line chose for the windows.
 struct StartOptions {
     bool reduceMotion = false;
+    bool highContrast = false;
 };
 
 // Starts the program as a user does: fonts, accessibility, the shared

@@ -50,8 +50,9 @@ constexpr QtOption qtOptions[] = {
     {"dograb", nullptr},
 };
 
-const QString usage = QStringLiteral("Usage: vantrel [--reduce-motion] [Qt window options]\n"
-                                     "       vantrel --explain [--json] [NAME...]\n");
+const QString usage =
+    QStringLiteral("Usage: vantrel [--reduce-motion] [--high-contrast] [Qt window options]\n"
+                   "       vantrel --explain [--json] [NAME...]\n");
 
 CommandLine exitWith(int status, const QString &output, const QString &error)
 {
@@ -109,6 +110,10 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     const QCommandLineOption reduceMotion(
         QStringLiteral("reduce-motion"),
         QStringLiteral("Do not animate: no flashing colours or changing shapes."));
+    const QCommandLineOption highContrast(
+        QStringLiteral("high-contrast"),
+        QStringLiteral("Draw every text and shape in fixed colours of high contrast, and do "
+                       "not animate."));
     const QCommandLineOption explain(
         QStringLiteral("explain"),
         QStringLiteral("Print how the personality number of each NAME is reached, without "
@@ -118,7 +123,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("With --explain: print one JSON object per "
                                                  "name, one per line."));
-    parser.addOptions({help, version, reduceMotion, explain, json});
+    parser.addOptions({help, version, reduceMotion, highContrast, explain, json});
     for (const QtOption &qt : qtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name), QString());
         if (qt.valueName)
@@ -147,6 +152,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
                                   .arg(positional.first()));
         CommandLine commandLine;
         commandLine.reduceMotion = parser.isSet(reduceMotion);
+        commandLine.highContrast = parser.isSet(highContrast);
         return commandLine;
     }
 

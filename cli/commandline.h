@@ -23,6 +23,7 @@ struct CommandLine {
 
     // For StartWindows.
     bool reduceMotion = false;
+    bool highContrast = false;
 
     // For Explain. The names keep their bytes as given, so that one that is
     // not UTF-8 can be reported as such; no names means standard input.

@@ -23,4 +23,6 @@ bool pointerButtonHeld() { return false; }
 
 QByteArray xsettingsProperty() { return {}; }
 
+void watchXsettings(QObject &, std::function<void()>) {}
+
 } // namespace desktop

@@ -2,17 +2,22 @@
 
 #include <QAccessible>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "forms/colors.h"
 
 namespace forms {
 
+class DrawnTitleBar;
 class Host;
+class Label;
+class Shape;
 
 // Window properties that differ between the windows; sizes are client-area
 // sizes in twips.
@@ -61,6 +66,11 @@ public:
     void showForm();
     void unloadForm();
     bool isUnloaded() const { return m_unloaded; }
+    // Takes the host's motion and contrast as they are now, as the desktop
+    // changed them: held still, the animations stop and every control takes
+    // the colours and shape it had at the load again; moving, they start
+    // again.
+    void looksChanged();
 
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
@@ -89,6 +99,8 @@ protected:
 
 private:
     bool live() const;
+    void applyContrast();
+    void showLoadedLooks();
     // Centres the window with the frame the window manager puts around it.
     void centreOnScreen(const QMargins &frame);
     // The windows stay where they were shown and as they were shown,
@@ -106,6 +118,22 @@ private:
     bool m_unloaded = false;
     QList<QTimer *> m_timers;
     QList<QTimer *> m_animations;
+    // What the animations change, as it was at the load.
+    struct LabelLook {
+        QPointer<Label> label;
+        OleColor foreColor;
+    };
+    struct ShapeLook {
+        QPointer<Shape> shape;
+        int kind;
+        OleColor backColor;
+    };
+    QList<LabelLook> m_labelLooks;
+    QList<ShapeLook> m_shapeLooks;
+    DrawnTitleBar *m_titleBar = nullptr;
+    bool m_highContrast = false;
+    // The palettes high contrast replaced, to be given back.
+    QList<std::pair<QPointer<QWidget>, QPalette>> m_designPalettes;
     // Where the window's client area was placed when it was shown.
     std::optional<QPoint> m_place;
     bool m_frameKnown = false;

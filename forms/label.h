@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "forms/colors.h"
 
@@ -39,6 +40,8 @@ public:
     void setBackColor(OleColor color);
     OleColor backColor() const { return m_backColor; }
     void setOpaque(bool opaque);
+    // Drawn in these colours in place of the stored ones, which stay as set.
+    void setContrastColors(const std::optional<ContrastColors> &colors);
     // Makes the caption's access key live: shown underlined, and with Alt it
     // moves the focus to target; it never runs the label's action. Unlike a
     // buddy, target is not told that this label names it.
@@ -95,6 +98,7 @@ private:
     QPointer<QWidget> m_accessKeyTarget;
     OleColor m_foreColor = 0;
     OleColor m_backColor = 0;
+    std::optional<ContrastColors> m_contrastColors;
     bool m_pressed = false;
 };
 

@@ -23,6 +23,12 @@ void Shape::setBackColor(OleColor color)
     update();
 }
 
+void Shape::setContrastColors(const std::optional<ContrastColors> &colors)
+{
+    m_contrastColors = colors;
+    update();
+}
+
 void Shape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -31,8 +37,8 @@ void Shape::paintEvent(QPaintEvent *)
         const qreal side = std::min(box.width(), box.height());
         box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     }
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(toQColor(m_backColor));
+    painter.setPen(QPen(m_contrastColors ? m_contrastColors->text : QColor(Qt::black), 1));
+    painter.setBrush(m_contrastColors ? m_contrastColors->back : toQColor(m_backColor));
     const qreal radius = std::min(box.width(), box.height()) / 6;
     switch (m_kind) {
     case 2:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "forms/colors.h"
 
@@ -17,6 +18,8 @@ public:
     int shape() const { return m_kind; }
     void setBackColor(OleColor color);
     OleColor backColor() const { return m_backColor; }
+    // Filled and outlined in these colours in place of the stored ones.
+    void setContrastColors(const std::optional<ContrastColors> &colors);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -24,6 +27,7 @@ protected:
 private:
     int m_kind = 0;
     OleColor m_backColor = 0;
+    std::optional<ContrastColors> m_contrastColors;
 };
 
 } // namespace forms

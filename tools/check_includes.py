@@ -6,7 +6,8 @@ The layers: the engine at the bottom; desktop on Qt, the window systems
 and the engine's terminal text; cli on the engine; forms on desktop and the engine;
 windows on forms and the engine; app on everything. The generated
 vantrel/version.h is the build's own, open to the layers that show the
-version. Usage: check_includes.py SOURCE_DIR
+version. A file may include the meta-object code of its own classes
+("name.moc"). Usage: check_includes.py SOURCE_DIR
 """
 import pathlib
 import re
@@ -40,6 +41,9 @@ def problems(root):
                     continue
                 included = match.group(1)
                 where = f"{name}:{number}"
+                # The meta-object code moc makes of the file's own classes.
+                if included == path.stem + ".moc":
+                    continue
                 if "/" not in included:
                     yield f'{where}: "{included}" does not name its layer'
                     continue

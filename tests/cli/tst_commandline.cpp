@@ -208,22 +208,26 @@ void TestCommandLine::windowOptions_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("reduceMotion");
+    QTest::addColumn<bool>("highContrast");
 
-    QTest::newRow("no option opens the window") << QStringList{} << false;
-    QTest::newRow("reduce motion") << QStringList{"--reduce-motion"} << true;
-    QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << false;
-    QTest::newRow("Qt's --platform") << QStringList{"--platform", "offscreen"} << false;
+    QTest::newRow("no option opens the window") << QStringList{} << false << false;
+    QTest::newRow("reduce motion") << QStringList{"--reduce-motion"} << true << false;
+    QTest::newRow("high contrast") << QStringList{"--high-contrast"} << false << true;
+    QTest::newRow("high contrast and reduced motion")
+        << QStringList{"--high-contrast", "--reduce-motion"} << true << true;
+    QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << false << false;
+    QTest::newRow("Qt's --platform") << QStringList{"--platform", "offscreen"} << false << false;
     QTest::newRow("Qt's -reverse with reduce motion")
-        << QStringList{"-reverse", "--reduce-motion"} << true;
-    QTest::newRow("Qt's -style=NAME") << QStringList{"-style=fusion"} << false;
-    QTest::newRow("Qt's -style NAME") << QStringList{"-style", "fusion"} << false;
-    QTest::newRow("X11's -display") << QStringList{"-display", ":1"} << false;
+        << QStringList{"-reverse", "--reduce-motion"} << true << false;
+    QTest::newRow("Qt's -style=NAME") << QStringList{"-style=fusion"} << false << false;
+    QTest::newRow("Qt's -style NAME") << QStringList{"-style", "fusion"} << false << false;
+    QTest::newRow("X11's -display") << QStringList{"-display", ":1"} << false << false;
     QTest::newRow("Qt's window geometry and title")
-        << QStringList{"-qwindowgeometry", "100x100+0+0", "-qwindowtitle", "T"} << false;
+        << QStringList{"-qwindowgeometry", "100x100+0+0", "-qwindowtitle", "T"} << false << false;
     QTest::newRow("X11's aliases")
-        << QStringList{"-geometry", "1x1", "-title", "T", "-name", "v"} << false;
+        << QStringList{"-geometry", "1x1", "-title", "T", "-name", "v"} << false << false;
     QTest::newRow("session and grab switches")
-        << QStringList{"-session", "abc_1", "-nograb", "-dograb"} << false;
+        << QStringList{"-session", "abc_1", "-nograb", "-dograb"} << false << false;
     QTest::newRow("Qt's other options, a switch last") << QStringList{"-platformpluginpath",
                                                                       "p",
                                                                       "-platformtheme",
@@ -243,13 +247,14 @@ void TestCommandLine::windowOptions_data()
                                                                       "-testability",
                                                                       "-widgetcount",
                                                                       "--reduce-motion"}
-                                                       << true;
+                                                       << true << false;
 }
 
 void TestCommandLine::windowOptions()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, reduceMotion);
+    QFETCH(bool, highContrast);
 
     QList<QByteArray> bytes{"vantrel"};
     for (const QString &argument : arguments)
@@ -261,6 +266,7 @@ void TestCommandLine::windowOptions()
     const cli::CommandLine commandLine = cli::parseCommandLine(int(argv.size()), argv.data());
     QCOMPARE(commandLine.action, Action::StartWindows);
     QCOMPARE(commandLine.reduceMotion, reduceMotion);
+    QCOMPARE(commandLine.highContrast, highContrast);
 }
 
 void TestCommandLine::qtOptionsReachQt()
@@ -280,8 +286,9 @@ void TestCommandLine::exits_data()
     QTest::addColumn<QByteArray>("out");   // the start of standard output
     QTest::addColumn<QByteArray>("error"); // the first line of standard error
 
-    const QByteArray usage = "Usage: vantrel [--reduce-motion] [Qt window options]\n"
-                             "       vantrel --explain [--json] [NAME...]\n";
+    const QByteArray usage =
+        "Usage: vantrel [--reduce-motion] [--high-contrast] [Qt window options]\n"
+        "       vantrel --explain [--json] [NAME...]\n";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QByteArray();
     QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray();
     QTest::newRow("help with other options")
@@ -347,12 +354,13 @@ void TestCommandLine::helpListsEveryOption()
     const QString help = QString::fromUtf8(result.out);
     // The program's own usage lines instead of the parser's, then at once
     // what the program does.
-    QVERIFY2(help.startsWith(QLatin1String("Usage: vantrel [--reduce-motion] [Qt window options]\n"
-                                           "       vantrel --explain [--json] [NAME...]\n"
-                                           "Works out the personality number")),
+    QVERIFY2(help.startsWith(QLatin1String(
+                 "Usage: vantrel [--reduce-motion] [--high-contrast] [Qt window options]\n"
+                 "       vantrel --explain [--json] [NAME...]\n"
+                 "Works out the personality number")),
              result.out.constData());
-    for (const char *option :
-         {"-h, --help", "-v, --version", "--reduce-motion", "--explain", "--json", "NAME"})
+    for (const char *option : {"-h, --help", "-v, --version", "--reduce-motion", "--high-contrast",
+                               "--explain", "--json", "NAME"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(
         help.contains(QLatin1String("Do not animate: no flashing colours or changing shapes.")));
