@@ -114,7 +114,7 @@ void Form::loadForm()
 {
     for (Label *label : findChildren<Label *>())
         m_labelLooks.append({label, label->foreColor()});
-    for (Shape *shape : findChildren<Shape *>())
+    for (Shape *shape : shapes())
         m_shapeLooks.append({shape, shape->shape(), shape->backColor()});
     applyContrast();
     const bool still = m_host.motion() == desktop::Motion::Reduced;
@@ -122,6 +122,16 @@ void Form::loadForm()
         if (!still || !m_animations.contains(timer))
             timer->start();
     Form_Load();
+}
+
+QList<Shape *> Form::shapes() const
+{
+    // A shape has no meta-object of its own to be found by.
+    QList<Shape *> found;
+    for (QWidget *widget : findChildren<QWidget *>())
+        if (auto *shape = dynamic_cast<Shape *>(widget))
+            found.append(shape);
+    return found;
 }
 
 void Form::looksChanged()
@@ -163,7 +173,7 @@ void Form::applyContrast()
         high ? std::optional(highContrastColors(QGuiApplication::palette())) : std::nullopt;
     for (Label *label : findChildren<Label *>())
         label->setContrastColors(colors);
-    for (Shape *shape : findChildren<Shape *>())
+    for (Shape *shape : shapes())
         shape->setContrastColors(colors);
     if (m_titleBar)
         m_titleBar->setContrastColors(colors);

@@ -101,6 +101,7 @@ private:
     bool live() const;
     void applyContrast();
     void showLoadedLooks();
+    QList<Shape *> shapes() const;
     // Centres the window with the frame the window manager puts around it.
     void centreOnScreen(const QMargins &frame);
     // The windows stay where they were shown and as they were shown,

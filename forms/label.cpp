@@ -100,6 +100,7 @@ void Label::setForeColor(OleColor color)
 void Label::setBackColor(OleColor color)
 {
     m_backColor = color;
+    m_backColorSet = true;
     QPalette p = palette();
     p.setColor(QPalette::Window, m_contrastColors ? m_contrastColors->back : toQColor(color));
     setPalette(p);
@@ -109,7 +110,9 @@ void Label::setContrastColors(const std::optional<ContrastColors> &colors)
 {
     m_contrastColors = colors;
     setForeColor(m_foreColor);
-    setBackColor(m_backColor);
+    // A label without a colour of its own shows its window's.
+    if (m_backColorSet)
+        setBackColor(m_backColor);
 }
 
 void Label::setOpaque(bool opaque) { setAutoFillBackground(opaque); }

@@ -98,6 +98,7 @@ private:
     QPointer<QWidget> m_accessKeyTarget;
     OleColor m_foreColor = 0;
     OleColor m_backColor = 0;
+    bool m_backColorSet = false;
     std::optional<ContrastColors> m_contrastColors;
     bool m_pressed = false;
 };
