@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "desktop/motion.h"
+#include "tests/desktop/scratchconfig.h"
 
 using desktop::Motion;
 
@@ -84,45 +85,6 @@ Setting color(const QByteArray &name)
 }
 
 const QByteArray animations = "Gtk/EnableAnimations";
-
-// The kdeglobals read at start are those of the user's and the system's
-// generic configuration places, pointed here at scratch folders: the user's,
-// and as many system folders as asked for, the first the most specific.
-class ScratchConfig {
-public:
-    explicit ScratchConfig(int systemFolders = 1)
-    {
-        m_user = m_dir.filePath(QStringLiteral("user"));
-        QDir().mkpath(m_user);
-        // With none, Qt would read the machine's own.
-        for (int i = 0; i < std::max(systemFolders, 1); ++i) {
-            m_systems.append(m_dir.filePath(QStringLiteral("system%1").arg(i)));
-            QDir().mkpath(m_systems.back());
-        }
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_user));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systems.join(u':')));
-    }
-    ~ScratchConfig()
-    {
-        qunsetenv("XDG_CONFIG_HOME");
-        qunsetenv("XDG_CONFIG_DIRS");
-    }
-
-    void writeUser(const QByteArray &text) { write(m_user, text); }
-    void writeSystem(const QByteArray &text, int folder = 0) { write(m_systems[folder], text); }
-
-private:
-    static void write(const QString &dir, const QByteArray &text)
-    {
-        QFile file(dir + QStringLiteral("/kdeglobals"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(text), text.size());
-    }
-
-    QTemporaryDir m_dir;
-    QString m_user;
-    QStringList m_systems;
-};
 
 const QByteArray instant = "[KDE]\nAnimationDurationFactor=0\n";
 const QByteArray normalSpeed = "[KDE]\nAnimationDurationFactor=1\n";
