@@ -103,6 +103,7 @@ QByteArray comments(qsizetype size)
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
 Q_DECLARE_METATYPE(Motion)
 
 class TestMotion : public QObject {
@@ -185,6 +186,44 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(std::optional<bool>, enabled);
         QCOMPARE(desktop::xsettingsEnableAnimations(bytes), enabled);
+    }
+
+    void xsettingsThemeName_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<std::optional<QByteArray>>("theme");
+        QTest::addColumn<bool>("highContrast");
+        const QByteArray theme = "Net/ThemeName";
+        QTest::newRow("as xsettingsd serves it")
+            << servedByXsettingsd << std::optional<QByteArray>("Adwaita") << false;
+        QTest::newRow("GNOME's high contrast") << settingsProperty({string(theme, "HighContrast")})
+                                               << std::optional<QByteArray>("HighContrast") << true;
+        QTest::newRow("GNOME's inverse high contrast, most significant byte first")
+            << settingsProperty({string(theme, "HighContrastInverse", true)}, true)
+            << std::optional<QByteArray>("HighContrastInverse") << true;
+        QTest::newRow("a theme that only begins alike")
+            << settingsProperty({string(theme, "HighContrastish")})
+            << std::optional<QByteArray>("HighContrastish") << false;
+        QTest::newRow("a theme in other case")
+            << settingsProperty({string(theme, "highcontrast")})
+            << std::optional<QByteArray>("highcontrast") << false;
+        QTest::newRow("the theme twice, the later one counts")
+            << settingsProperty({string(theme, "HighContrast"), string(theme, "Adwaita")})
+            << std::optional<QByteArray>("Adwaita") << false;
+        QTest::newRow("the theme as an integer")
+            << settingsProperty({integer(theme, 1)}) << std::optional<QByteArray>() << false;
+        QTest::newRow("a well-formed theme before a broken setting")
+            << settingsProperty({string(theme, "HighContrast")}, false, 7, 2)
+            << std::optional<QByteArray>() << false;
+    }
+
+    void xsettingsThemeName()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(std::optional<QByteArray>, theme);
+        QFETCH(bool, highContrast);
+        QCOMPARE(desktop::xsettingsThemeName(property), theme);
+        QCOMPARE(desktop::isHighContrastTheme(theme.value_or(QByteArray())), highContrast);
     }
 
     // A property cut anywhere is not read as one, whatever it held before

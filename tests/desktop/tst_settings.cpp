@@ -7,9 +7,11 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -201,6 +203,8 @@ private slots:
     void portalChangesFollowed_data();
     void portalChangesFollowed();
     void noBusNoPortal();
+
+    void xsettingsFollowed();
 
 private:
     QDBusConnection sender() const { return QDBusConnection(QStringLiteral("suite")); }
@@ -468,6 +472,56 @@ void TestSettings::noBusNoPortal()
         desktop::portalSource(QDBusConnection(QStringLiteral("not connected")), 10ms);
     QCOMPARE(source->animations(), std::nullopt);
     QCOMPARE(source->highContrast(), std::nullopt);
+}
+
+// An XSETTINGS manager that changes its settings, goes away, and is
+// followed by another: each is taken in as it happens. On an X display
+// only (desktop.tst_settings).
+void TestSettings::xsettingsFollowed()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("XSETTINGS are served on X11 alone");
+    QTemporaryDir scratch;
+    const QString config = scratch.filePath(QStringLiteral("xsettingsd.conf"));
+    const auto serve = [&](const QByteArray &settings) {
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(settings), settings.size());
+    };
+    const auto startManager = [&](QProcess &manager) {
+        manager.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), config});
+        QVERIFY(manager.waitForStarted(30000));
+    };
+    const QByteArray animated = "Gtk/EnableAnimations 1\nNet/ThemeName \"Adwaita\"\n";
+    serve(animated);
+    auto manager = std::make_unique<QProcess>();
+    startManager(*manager);
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource()->animations() == std::optional(true),
+                             30000);
+
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::xsettingsSource();
+    QCOMPARE(source->highContrast(), std::optional(false));
+    QSignalSpy changed(source.get(), &desktop::SettingsSource::changed);
+    QCoreApplication::processEvents(); // the watch is set up from the event loop
+
+    serve("Gtk/EnableAnimations 0\nNet/ThemeName \"HighContrast\"\n");
+    ::kill(pid_t(manager->processId()), SIGHUP); // xsettingsd reads its file again
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(source->highContrast(), std::optional(true), 30000);
+
+    manager->terminate();
+    QVERIFY(manager->waitForFinished(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::nullopt, 30000);
+    QCOMPARE(source->highContrast(), std::nullopt);
+
+    serve(animated);
+    manager = std::make_unique<QProcess>();
+    startManager(*manager);
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(true), 30000);
+    QCOMPARE(source->highContrast(), std::optional(false));
+    QVERIFY(changed.count() >= 3);
+    manager->terminate();
+    QVERIFY(manager->waitForFinished(30000));
 }
 
 QTEST_MAIN(TestSettings)
