@@ -3,6 +3,7 @@
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
@@ -296,14 +297,18 @@ void TestSettings::changedOnlyWhenTheLooksChange()
 void TestSettings::kdeglobalsFollowed_data()
 {
     QTest::addColumn<bool>("replaced");
-    QTest::addColumn<bool>("folderLater");
+    QTest::addColumn<bool>("fileAtStart");
+    QTest::addColumn<bool>("folderAtStart");
     QTest::addColumn<bool>("notice");
-    QTest::newRow("rewritten in place, no notice") << false << false << false;
-    QTest::newRow("replaced as KConfig saves it, no notice") << true << false << false;
-    QTest::newRow("replaced as KConfig saves it, with KConfig's notice") << true << false << true;
+    QTest::newRow("rewritten in place, no notice") << false << true << true << false;
+    QTest::newRow("replaced as KConfig saves it, no notice") << true << true << true << false;
+    QTest::newRow("replaced as KConfig saves it, with KConfig's notice")
+        << true << true << true << true;
+    QTest::newRow("a file that comes later in a folder there at the start, no notice")
+        << true << false << true << false;
     // Nothing is watched where no folder was: only the notice tells.
     QTest::newRow("in a folder made after the start, with KConfig's notice")
-        << true << true << true;
+        << true << false << false << true;
 }
 
 // Instant turns animations off at the next read, and the normal speed back
@@ -311,12 +316,13 @@ void TestSettings::kdeglobalsFollowed_data()
 void TestSettings::kdeglobalsFollowed()
 {
     QFETCH(bool, replaced);
-    QFETCH(bool, folderLater);
+    QFETCH(bool, fileAtStart);
+    QFETCH(bool, folderAtStart);
     QFETCH(bool, notice);
     ScratchConfig config;
-    if (folderLater)
+    if (!folderAtStart)
         QVERIFY(QDir(config.userFolder()).removeRecursively());
-    else
+    else if (fileAtStart)
         config.writeUser(normalSpeed);
     const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource();
     QCOMPARE(source->animations(), std::nullopt);
@@ -344,9 +350,9 @@ void TestSettings::kdeglobalsFollowed()
     QCOMPARE(changed.count(), 2);
 }
 
-// A file rewritten a thousand times as fast as it goes: the source ends
-// with the last text, holds no more open files than before, and the event
-// loop is never held up for long.
+// A file rewritten as fast as it goes, a thousand times and more: it is
+// read while the writing goes on, the source ends with the last text, and
+// it holds no more open files than before.
 void TestSettings::kdeglobalsRewrittenOverAndOver()
 {
     ScratchConfig config;
@@ -354,16 +360,20 @@ void TestSettings::kdeglobalsRewrittenOverAndOver()
     const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource();
     QCoreApplication::processEvents();
     const qsizetype files = openFiles();
-    for (int i = 0; i < 1000; ++i) {
-        if (i % 2)
-            config.replaceUser(i == 999 ? instant : normalSpeed);
+    int writes = 0;
+    const auto rewrite = [&](const QByteArray &text) {
+        if (++writes % 2)
+            config.replaceUser(text);
         else
-            config.writeUser(instant);
+            config.writeUser(text);
         QCoreApplication::processEvents();
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 20000);
-    QCOMPARE(openFiles(), files);
-    config.replaceUser(normalSpeed);
+    };
+    QDeadlineTimer bound(60s);
+    while (source->animations() != std::optional(false) && !bound.hasExpired())
+        rewrite(instant);
+    QCOMPARE(source->animations(), std::optional(false));
+    for (int i = 0; i < 1000; ++i)
+        rewrite(i % 2 ? normalSpeed : instant);
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::nullopt, 20000);
     QCOMPARE(openFiles(), files);
 }
