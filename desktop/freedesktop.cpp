@@ -37,12 +37,10 @@ const QString gnomeHighContrast = QStringLiteral("high-contrast");
 
 class XsettingsSource : public SettingsSource {
 public:
-    XsettingsSource()
+    explicit XsettingsSource(std::chrono::milliseconds followAfter)
     {
         read();
-        // The watch costs round trips to the X server: made once the
-        // windows are up, and the property read again then.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(followAfter, this, [this] {
             watchXsettings(*this, [this] { update(); });
             update();
         });
@@ -76,12 +74,13 @@ class KdeglobalsSource : public SettingsSource {
     Q_OBJECT
 
 public:
-    KdeglobalsSource() : m_factor(kdeAnimationDurationFactor())
+    explicit KdeglobalsSource(std::chrono::milliseconds followAfter)
+        : m_factor(kdeAnimationDurationFactor())
     {
         m_reread.setSingleShot(true);
         m_reread.setInterval(kdeglobalsRereadMs);
         QObject::connect(&m_reread, &QTimer::timeout, this, [this] { reread(); });
-        QTimer::singleShot(0, this, [this] { follow(); });
+        QTimer::singleShot(followAfter, this, [this] { follow(); });
     }
 
     std::optional<bool> animations() const override
@@ -227,9 +226,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<SettingsSource> xsettingsSource() { return std::make_unique<XsettingsSource>(); }
+std::unique_ptr<SettingsSource> xsettingsSource(std::chrono::milliseconds followAfter)
+{
+    return std::make_unique<XsettingsSource>(followAfter);
+}
 
-std::unique_ptr<SettingsSource> kdeglobalsSource() { return std::make_unique<KdeglobalsSource>(); }
+std::unique_ptr<SettingsSource> kdeglobalsSource(std::chrono::milliseconds followAfter)
+{
+    return std::make_unique<KdeglobalsSource>(followAfter);
+}
 
 std::unique_ptr<SettingsSource> portalSource(const QDBusConnection &bus,
                                              std::chrono::milliseconds startWait)
@@ -250,9 +255,12 @@ std::vector<std::unique_ptr<SettingsSource>> platformSources()
 {
     // A few milliseconds: the portal answers in well under one.
     constexpr std::chrono::milliseconds portalStartWait(5);
+    // The watches are set up once the first frame is out: their round
+    // trips to the X server and the bus are no part of the start.
+    constexpr std::chrono::milliseconds followAfterStart(250);
     std::vector<std::unique_ptr<SettingsSource>> sources;
-    sources.push_back(xsettingsSource());
-    sources.push_back(kdeglobalsSource());
+    sources.push_back(xsettingsSource(followAfterStart));
+    sources.push_back(kdeglobalsSource(followAfterStart));
     // On X11 GNOME's settings come through XSETTINGS; the portal is for
     // Wayland clients.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))

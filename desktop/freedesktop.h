@@ -11,13 +11,15 @@ namespace desktop {
 
 // GNOME's and other GTK desktops' settings as their XSETTINGS manager hands
 // them to X clients: Gtk/EnableAnimations, and Net/ThemeName for a
-// high-contrast theme. Says nothing off X11.
-std::unique_ptr<SettingsSource> xsettingsSource();
+// high-contrast theme. Says nothing off X11. Read at once; followed from
+// followAfter on, and read again then.
+std::unique_ptr<SettingsSource> xsettingsSource(std::chrono::milliseconds followAfter);
 
 // KDE's animation speed in the kdeglobals files (see desktopMotion), read
 // again when KConfig announces a change on the session bus or, where no bus
-// or no KDE announces it, when a file changes.
-std::unique_ptr<SettingsSource> kdeglobalsSource();
+// or no KDE announces it, when a file changes. Read and followed as the
+// XSETTINGS are.
+std::unique_ptr<SettingsSource> kdeglobalsSource(std::chrono::milliseconds followAfter);
 
 // GNOME's settings as the desktop portal hands them to Wayland clients on
 // bus: org.gnome.desktop.interface enable-animations and

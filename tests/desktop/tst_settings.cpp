@@ -324,7 +324,7 @@ void TestSettings::kdeglobalsFollowed()
         QVERIFY(QDir(config.userFolder()).removeRecursively());
     else if (fileAtStart)
         config.writeUser(normalSpeed);
-    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource();
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
     QCOMPARE(source->animations(), std::nullopt);
     // Its watch is set up from the event loop.
     QCoreApplication::processEvents();
@@ -357,7 +357,7 @@ void TestSettings::kdeglobalsRewrittenOverAndOver()
 {
     ScratchConfig config;
     config.writeUser(normalSpeed);
-    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource();
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
     QCoreApplication::processEvents();
     const qsizetype files = openFiles();
     int writes = 0;
@@ -506,10 +506,10 @@ void TestSettings::xsettingsFollowed()
     serve(animated);
     auto manager = std::make_unique<QProcess>();
     startManager(*manager);
-    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource()->animations() == std::optional(true),
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource(0ms)->animations() == std::optional(true),
                              30000);
 
-    const std::unique_ptr<desktop::SettingsSource> source = desktop::xsettingsSource();
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::xsettingsSource(0ms);
     QCOMPARE(source->highContrast(), std::optional(false));
     QSignalSpy changed(source.get(), &desktop::SettingsSource::changed);
     QCoreApplication::processEvents(); // the watch is set up from the event loop
