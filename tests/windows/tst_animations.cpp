@@ -6,6 +6,7 @@
 // and off while a window is up are followed at once.
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStyleHints>
 #include <QTimer>
@@ -405,7 +406,8 @@ void TestAnimations::reducedMotionTurnedOnWhileUp()
     const QList<QTimer *> animations = animationsOf(window, *form);
     for (const QTimer *timer : animations)
         QVERIFY(timer->isActive());
-    // Every draw after the script is 0: black, a rectangle, unlike the design.
+    // Every draw 0.9: red, a rounded rectangle, unlike the design.
+    t.random.script(QList<double>(100000, 0.9));
     if (!animations.isEmpty())
         QTRY_VERIFY_WITH_TIMEOUT(!(lookOf(*form) == still), 20000);
 
@@ -452,6 +454,15 @@ void TestAnimations::highContrastDrawsFixedColours()
     QFETCH(Window, window);
     QFETCH(QString, typed);
     QFETCH(bool, atStart);
+    // The desktop's palette as GNOME's HighContrastInverse has it, white on
+    // black: the drawing toolkit's own black (a border, an outline) would be
+    // lost on it.
+    const QPalette desktopPalette = QGuiApplication::palette();
+    QPalette highContrast = desktopPalette;
+    highContrast.setColor(QPalette::WindowText, Qt::white);
+    highContrast.setColor(QPalette::Window, Qt::black);
+    QGuiApplication::setPalette(highContrast);
+    const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(desktopPalette); });
     Look design;
     {
         TestProgram reference(desktop::Motion::Reduced);
@@ -468,7 +479,8 @@ void TestAnimations::highContrastDrawsFixedColours()
         t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::High);
 
     const forms::ContrastColors colours = forms::highContrastColors(QGuiApplication::palette());
-    QVERIFY(forms::contrastRatio(colours.text, colours.back) >= forms::highContrastRatio);
+    QCOMPARE(colours.text, QColor(Qt::white));
+    QCOMPARE(colours.back, QColor(Qt::black));
     QCOMPARE(t.program.motion(), desktop::Motion::Reduced);
     for (const QTimer *timer : animationsOf(window, *form))
         QVERIFY(!timer->isActive());
@@ -497,6 +509,9 @@ void TestAnimations::highContrastDrawsFixedColours()
                                     .arg(named(drawn.pixelColor(x, y)))
                                     .arg(x)
                                     .arg(y)));
+    // A shape is outlined in the text's colour, seen on its background.
+    for (forms::Shape *shape : controlsOf<forms::Shape>(*form))
+        QCOMPARE(shape->grab().toImage().pixelColor(0, 0), colours.text);
     // What the controls store stays the design's.
     const auto stored = [](const Look &look) {
         QStringList lines;
