@@ -197,6 +197,7 @@ private slots:
 
     void kdeglobalsFollowed_data();
     void kdeglobalsFollowed();
+    void kdeglobalsChangedBeforeTheWatch();
     void kdeglobalsRewrittenOverAndOver();
 
     void portalReadAtStart_data();
@@ -299,16 +300,20 @@ void TestSettings::kdeglobalsFollowed_data()
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<bool>("fileAtStart");
     QTest::addColumn<bool>("folderAtStart");
-    QTest::addColumn<bool>("notice");
-    QTest::newRow("rewritten in place, no notice") << false << true << true << false;
-    QTest::newRow("replaced as KConfig saves it, no notice") << true << true << true << false;
+    // KConfig's notice after no change, after every change, or after the
+    // first alone.
+    QTest::addColumn<int>("notices");
+    QTest::newRow("rewritten in place, no notice") << false << true << true << 0;
+    QTest::newRow("replaced as KConfig saves it, no notice") << true << true << true << 0;
     QTest::newRow("replaced as KConfig saves it, with KConfig's notice")
-        << true << true << true << true;
+        << true << true << true << 2;
     QTest::newRow("a file that comes later in a folder there at the start, no notice")
-        << true << false << true << false;
+        << true << false << true << 0;
     // Nothing is watched where no folder was: only the notice tells.
     QTest::newRow("in a folder made after the start, with KConfig's notice")
-        << true << false << false << true;
+        << true << false << false << 2;
+    QTest::newRow("in a folder made after the start, told once and watched from then on")
+        << true << false << false << 1;
 }
 
 // Instant turns animations off at the next read, and the normal speed back
@@ -318,7 +323,7 @@ void TestSettings::kdeglobalsFollowed()
     QFETCH(bool, replaced);
     QFETCH(bool, fileAtStart);
     QFETCH(bool, folderAtStart);
-    QFETCH(bool, notice);
+    QFETCH(int, notices);
     ScratchConfig config;
     if (!folderAtStart)
         QVERIFY(QDir(config.userFolder()).removeRecursively());
@@ -336,7 +341,7 @@ void TestSettings::kdeglobalsFollowed()
             config.replaceUser(text);
         else
             config.writeUser(text);
-        if (notice) {
+        if (notices > (text == instant ? 0 : 1)) {
             QDBusMessage message = QDBusMessage::createSignal(
                 QStringLiteral("/kdeglobals"), QStringLiteral("org.kde.kconfig.notify"),
                 QStringLiteral("ConfigChanged"));
@@ -348,6 +353,16 @@ void TestSettings::kdeglobalsFollowed()
         QTRY_COMPARE_WITH_TIMEOUT(source->animations(), expected, 20000);
     }
     QCOMPARE(changed.count(), 2);
+}
+
+// What changed before the watch was set up is read when it is.
+void TestSettings::kdeglobalsChangedBeforeTheWatch()
+{
+    ScratchConfig config;
+    config.writeUser(normalSpeed);
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
+    config.writeUser(instant);
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 20000);
 }
 
 // A file rewritten as fast as it goes, a thousand times and more: it is
@@ -437,6 +452,8 @@ void TestSettings::portalChangesFollowed_data()
         << gnomeInterface << "cursor-blink" << QVariant(false) << 1 << 1;
     QTest::newRow("the key in another group changes nothing")
         << gnomeA11y << "enable-animations" << QVariant(false) << 1 << 1;
+    QTest::newRow("high contrast's key in another group changes nothing")
+        << gnomeInterface << "high-contrast" << QVariant(false) << 1 << 1;
 }
 
 // The portal's SettingChanged is followed, after an answer that came late
