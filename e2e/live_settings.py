@@ -25,8 +25,8 @@ HIGH_CONTRAST = ("org.gnome.desktop.a11y.interface", "high-contrast")
 HIGH_CONTRAST_RATIO = 7.0
 
 
-def xsettings_owned():
-    """Whether an XSETTINGS manager serves screen 0."""
+def xsettings_owner():
+    """The window of the XSETTINGS manager of screen 0, or 0 for none."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XInternAtom.restype = ctypes.c_ulong
@@ -36,24 +36,19 @@ def xsettings_owned():
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = x11.XOpenDisplay(None)
     try:
-        return x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_XSETTINGS_S0", 0)) != 0
+        return x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_XSETTINGS_S0", 0))
     finally:
         x11.XCloseDisplay(display)
 
 
+def xsettings_owned():
+    return xsettings_owner() != 0
+
+
 def xsettings_property():
     """The bytes of the XSETTINGS manager's settings, as xprop reads them."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetSelectionOwner.restype = ctypes.c_ulong
-    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    owner = x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_XSETTINGS_S0", 0))
-    x11.XCloseDisplay(display)
-    output = run("xprop", "-id", str(owner), "-notype", "_XSETTINGS_SETTINGS", check_status=False)
+    output = run("xprop", "-id", str(xsettings_owner()), "-notype", "_XSETTINGS_SETTINGS",
+                 check_status=False)
     _, _, values = output.partition("=")
     return bytes(int(value, 16) for value in values.replace(" ", "").split(",") if value)
 

@@ -154,6 +154,14 @@ forms::Form *reachAndHold(TestProgram &t, Window window, const QString &typed)
     return form;
 }
 
+// How the window looks in a program held still from its start.
+Look lookHeldStill(Window window, const QString &typed)
+{
+    TestProgram reference(desktop::Motion::Reduced);
+    forms::Form *form = reachAndHold(reference, window, typed);
+    return form ? lookOf(*form) : Look{{QStringLiteral("no window")}, {}};
+}
+
 // Whether a colour lies between two others, as antialiased text drawn in
 // one on the other does, within a rounding step.
 bool blendOf(QRgb pixel, const QColor &a, const QColor &b)
@@ -393,13 +401,7 @@ void TestAnimations::reducedMotionTurnedOnWhileUp()
     QFETCH(QString, typed);
     QStyleHints &hints = *QGuiApplication::styleHints();
     const int flashTime = hints.cursorFlashTime();
-    Look still;
-    {
-        TestProgram reference(desktop::Motion::Reduced);
-        forms::Form *form = reachAndHold(reference, window, typed);
-        QVERIFY(form);
-        still = lookOf(*form);
-    }
+    const Look still = lookHeldStill(window, typed);
     TestProgram t;
     forms::Form *form = reachAndHold(t, window, typed);
     QVERIFY(form);
@@ -463,13 +465,7 @@ void TestAnimations::highContrastDrawsFixedColours()
     highContrast.setColor(QPalette::Window, Qt::black);
     QGuiApplication::setPalette(highContrast);
     const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(desktopPalette); });
-    Look design;
-    {
-        TestProgram reference(desktop::Motion::Reduced);
-        forms::Form *form = reachAndHold(reference, window, typed);
-        QVERIFY(form);
-        design = lookOf(*form);
-    }
+    const Look design = lookHeldStill(window, typed);
     TestProgram t;
     if (atStart)
         t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::High);
