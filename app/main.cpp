@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     }
     app::StartOptions options;
     options.reduceMotion = commandLine.reduceMotion;
+    options.highContrast = commandLine.highContrast;
     options.platform = commandLine.platform;
     options.display = commandLine.display;
     return app::vantrelMain(argc, argv, options);

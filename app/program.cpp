@@ -40,20 +40,44 @@ Program::Program(engine::Module1 &state, forms::RandomSource &random, UrlOpener 
     : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd)),
       m_motion(motion), m_titleBars(titleBars), m_icon(programIcon())
 {
-    // A flash time of 0 is how desktops with the caret blink off ask for a
-    // steady caret.
-    if (m_motion == desktop::Motion::Reduced) {
-        m_cursorFlashTimeBefore = QGuiApplication::styleHints()->cursorFlashTime();
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
-    }
+    steadyCaret(m_motion == desktop::Motion::Reduced);
 }
 
 Program::~Program()
 {
     m_ended = true;
     unloadAll();
-    if (m_motion == desktop::Motion::Reduced)
-        QGuiApplication::styleHints()->setCursorFlashTime(m_cursorFlashTimeBefore);
+    steadyCaret(false);
+}
+
+void Program::steadyCaret(bool steady)
+{
+    // A flash time of 0 is how desktops with the caret blink off ask for a
+    // steady caret.
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    if (steady && !m_cursorFlashTimeBefore) {
+        m_cursorFlashTimeBefore = hints.cursorFlashTime();
+        hints.setCursorFlashTime(0);
+    } else if (!steady && m_cursorFlashTimeBefore) {
+        hints.setCursorFlashTime(*std::exchange(m_cursorFlashTimeBefore, std::nullopt));
+    }
+}
+
+void Program::setLooks(desktop::Motion motion, desktop::Contrast contrast)
+{
+    const desktop::Motion shown =
+        contrast == desktop::Contrast::High ? desktop::Motion::Reduced : motion;
+    if (shown == m_motion && contrast == m_contrast)
+        return;
+    m_motion = shown;
+    m_contrast = contrast;
+    steadyCaret(m_motion == desktop::Motion::Reduced);
+    for (forms::Form *form :
+         {static_cast<forms::Form *>(form1.get()), static_cast<forms::Form *>(interpreting.get()),
+          static_cast<forms::Form *>(form2.get()), static_cast<forms::Form *>(illegal.get()),
+          static_cast<forms::Form *>(about.get())})
+        if (form)
+            form->looksChanged();
 }
 
 int Program::loadedCount() const

@@ -46,6 +46,11 @@ public:
     forms::RandomSource &random() const override { return m_random; }
     bool openUrl(const QUrl &url) const override { return m_openUrl(url); }
     desktop::Motion motion() const override { return m_motion; }
+    desktop::Contrast contrast() const override { return m_contrast; }
+    // The desktop's settings as they change: every loaded window follows
+    // at once, and every window loaded after. High contrast holds the
+    // windows still as well: no random colour, no flashing.
+    void setLooks(desktop::Motion motion, desktop::Contrast contrast);
     // The program icon, decoded once: every window shows this one, so the
     // scaled copies Qt keeps for the window system are made once too.
     const QIcon &icon() const override { return m_icon; }
@@ -76,15 +81,17 @@ public:
 
 private:
     void unloadAll();
+    void steadyCaret(bool steady);
 
     engine::Module1 &m_state;
     forms::RandomSource &m_random;
     UrlOpener m_openUrl;
     std::function<void()> m_onEnd;
-    desktop::Motion m_motion;
+    desktop::Motion m_motion = desktop::Motion::Animated;
+    desktop::Contrast m_contrast = desktop::Contrast::Design;
     desktop::TitleBars m_titleBars;
     QIcon m_icon;
-    int m_cursorFlashTimeBefore = 0;
+    std::optional<int> m_cursorFlashTimeBefore;
     QObject m_context;
     bool m_ended = false;
     std::optional<QMargins> m_lastTitleFrame;

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "desktop/motion.h"
 #include "desktop/platform.h"
+#include "desktop/settings.h"
 #include "engine/module1.h"
 #include "forms/accessibility.h"
 #include "forms/defaultrandom.h"
@@ -43,10 +44,13 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     forms::DefaultRandom random;
     int status = 0;
     {
+        const desktop::DesktopSettings looks({options.reduceMotion, options.highContrast});
         app::Program program(
             state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
-            [] { QCoreApplication::exit(0); }, desktop::motionAtStart(options.reduceMotion),
-            desktop::platformTitleBars());
+            [] { QCoreApplication::exit(0); }, looks.motion(), desktop::platformTitleBars());
+        program.setLooks(looks.motion(), looks.contrast());
+        QObject::connect(&looks, &desktop::DesktopSettings::changed, &looks,
+                         [&] { program.setLooks(looks.motion(), looks.contrast()); });
         program.form1.show();
         if (afterStart)
             afterStart(program);

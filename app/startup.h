@@ -16,6 +16,7 @@ struct StartOptions {
     bool reduceMotion = false;
     QByteArray platform;
     QByteArray display;
+    bool highContrast = false;
 };
 
 // Starts the program as a user does: fonts, accessibility, the shared

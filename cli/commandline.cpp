@@ -55,8 +55,9 @@ constexpr QtOption qtOptions[] = {
     {"dograb", nullptr},
 };
 
-const QString usage = QStringLiteral("Usage: vantrel [--reduce-motion] [Qt window options]\n"
-                                     "       vantrel --explain [--json] [NAME...]\n");
+const QString usage =
+    QStringLiteral("Usage: vantrel [--reduce-motion] [--high-contrast] [Qt window options]\n"
+                   "       vantrel --explain [--json] [NAME...]\n");
 
 CommandLine exitWith(int status, const QString &output, const QString &error)
 {
@@ -110,6 +111,10 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     const QCommandLineOption reduceMotion(
         QStringLiteral("reduce-motion"),
         QStringLiteral("Do not animate: no flashing colours or changing shapes."));
+    const QCommandLineOption highContrast(
+        QStringLiteral("high-contrast"),
+        QStringLiteral("Draw every text and shape in fixed colours of high contrast, and do "
+                       "not animate."));
     const QCommandLineOption explain(
         QStringLiteral("explain"),
         QStringLiteral("Print how the personality number of each NAME is reached, without "
@@ -119,7 +124,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("With --explain: print one JSON object per "
                                                  "name, one per line."));
-    parser.addOptions({help, version, reduceMotion, explain, json});
+    parser.addOptions({help, version, reduceMotion, highContrast, explain, json});
     for (const QtOption &qt : qtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name), QString());
         if (qt.valueName)
@@ -163,6 +168,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
             if (parser.isSet(name))
                 *given = parser.value(name).toLocal8Bit();
         }
+        commandLine.highContrast = parser.isSet(highContrast);
         return commandLine;
     }
 

@@ -30,6 +30,7 @@ struct CommandLine {
     bool reduceMotion = false;
     QByteArray platform;
     QByteArray display;
+    bool highContrast = false;
 
     // For Explain. The names keep their bytes as given, so that one that is
     // not UTF-8 can be reported as such; no names means standard input.

@@ -209,12 +209,14 @@ QByteArray readKdeglobals(const QString &path)
     return text;
 }
 
+} // namespace
+
 // The files in the order KConfig reads them: the system's from the last
 // folder of XDG_CONFIG_DIRS to the first, then the user's own.
 std::optional<double> kdeAnimationDurationFactor()
 {
-    QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation,
-                                                  QStringLiteral("kdeglobals"));
+    const QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation,
+                                                        QStringLiteral("kdeglobals"));
     const QString userFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const bool hasUserFile = !files.isEmpty() && files.front().startsWith(userFolder);
@@ -227,54 +229,89 @@ std::optional<double> kdeAnimationDurationFactor()
     return speed.factor();
 }
 
-} // namespace
+namespace {
 
-std::optional<bool> xsettingsEnableAnimations(QByteArrayView property)
+// Hands each setting of an XSETTINGS property to use, by its name, type and
+// value (an integer's four bytes, a string's text); false when the
+// property is not well formed, whatever was handed over before.
+template <class Use>
+bool readXsettings(QByteArrayView property, Use use)
 {
     XSettingsReader reader(property);
     const std::optional<std::uint32_t> byteOrder = reader.card(1);
     if (!byteOrder || *byteOrder > 1)
-        return std::nullopt;
+        return false;
     reader.setMsbFirst(*byteOrder == 1);
     const bool header = reader.card(3) && reader.card(4); // unused bytes, serial
     const std::optional<std::uint32_t> count = reader.card(4);
     if (!header || !count)
-        return std::nullopt;
+        return false;
 
-    std::optional<bool> enabled;
     for (std::uint32_t i = 0; i < *count; ++i) {
         const std::optional<std::uint32_t> type = reader.card(1);
         const bool unused = bool(reader.card(1));
         const std::optional<std::uint32_t> nameLength = reader.card(2);
         if (!type || !unused || !nameLength)
-            return std::nullopt;
+            return false;
         const std::optional<QByteArrayView> name = reader.padded(*nameLength);
         if (!name || !reader.card(4)) // the serial of its last change
-            return std::nullopt;
+            return false;
         switch (*type) {
         case Integer: {
             const std::optional<std::uint32_t> value = reader.card(4);
             if (!value)
-                return std::nullopt;
-            if (*name == QByteArrayView("Gtk/EnableAnimations"))
-                enabled = *value != 0;
+                return false;
+            use(*name, Integer, *value, QByteArrayView());
             break;
         }
         case String: {
             const std::optional<std::uint32_t> length = reader.card(4);
-            if (!length || !reader.padded(*length))
-                return std::nullopt;
+            const std::optional<QByteArrayView> text =
+                length ? reader.padded(*length) : std::nullopt;
+            if (!text)
+                return false;
+            use(*name, String, 0, *text);
             break;
         }
         case Color: // red, blue, green and alpha, 16 bits each
             if (!reader.padded(8))
-                return std::nullopt;
+                return false;
             break;
         default: // a value of unknown length: nothing after it can be read
-            return std::nullopt;
+            return false;
         }
     }
-    return enabled;
+    return true;
+}
+
+} // namespace
+
+std::optional<bool> xsettingsEnableAnimations(QByteArrayView property)
+{
+    std::optional<bool> enabled;
+    const bool read = readXsettings(property, [&](QByteArrayView name, std::uint32_t type,
+                                                  std::uint32_t value, QByteArrayView) {
+        if (type == Integer && name == QByteArrayView("Gtk/EnableAnimations"))
+            enabled = value != 0;
+    });
+    return read ? enabled : std::nullopt;
+}
+
+std::optional<QByteArray> xsettingsThemeName(QByteArrayView property)
+{
+    std::optional<QByteArray> theme;
+    const bool read = readXsettings(
+        property, [&](QByteArrayView name, std::uint32_t type, std::uint32_t, QByteArrayView text) {
+            if (type == String && name == QByteArrayView("Net/ThemeName"))
+                theme = text.toByteArray();
+        });
+    return read ? theme : std::nullopt;
+}
+
+bool isHighContrastTheme(QByteArrayView themeName)
+{
+    return themeName == QByteArrayView("HighContrast") ||
+           themeName == QByteArrayView("HighContrastInverse");
 }
 
 Motion desktopMotion(QByteArrayView xsettings)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <optional>
 
@@ -19,6 +20,17 @@ enum class Motion { Animated, Reduced };
 // desktops hand it to every X client. Nothing when the property does not
 // hold the setting as an integer, or is not a well-formed property.
 std::optional<bool> xsettingsEnableAnimations(QByteArrayView property);
+
+// The value of Net/ThemeName in such a property, the GTK theme the desktop
+// uses; nothing likewise.
+std::optional<QByteArray> xsettingsThemeName(QByteArrayView property);
+
+// Whether a theme of that name is one of GNOME's high-contrast themes.
+bool isHighContrastTheme(QByteArrayView themeName);
+
+// KDE's AnimationDurationFactor as the kdeglobals files give it now, merged
+// as below; nothing when no file sets it.
+std::optional<double> kdeAnimationDurationFactor();
 
 // What the desktop asks for, read once: the XSETTINGS property given (from
 // X11; empty elsewhere), then KDE's AnimationDurationFactor in the kdeglobals

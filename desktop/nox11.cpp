@@ -35,4 +35,6 @@ std::unique_ptr<Placement> makePlacement(QWidget &window, FrameMemory &memory,
                                            std::make_unique<WindowSystem>());
 }
 
+void watchXsettings(QObject &, std::function<void()>) {}
+
 } // namespace desktop

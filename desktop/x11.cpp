@@ -3,6 +3,7 @@
 
 #include "desktop/x11.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMargins>
@@ -37,6 +38,7 @@ enum Atom {
     WindowOpacity,
     XsettingsSelection,
     XsettingsSettings,
+    Manager,
     AtomCount
 };
 
@@ -54,7 +56,8 @@ const xcb_atom_t *atoms(xcb_connection_t *connection)
                                               "_NET_FRAME_EXTENTS",
                                               "_NET_WM_WINDOW_OPACITY",
                                               "_XSETTINGS_S0",
-                                              "_XSETTINGS_SETTINGS"};
+                                              "_XSETTINGS_SETTINGS",
+                                              "MANAGER"};
         xcb_intern_atom_cookie_t cookies[AtomCount];
         for (int i = 0; i < AtomCount; ++i)
             cookies[i] = xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(names[i])), names[i]);
@@ -111,21 +114,127 @@ constexpr std::uint32_t mwmDecorTitle = 1u << 3;
 
 } // namespace
 
+namespace {
+
+xcb_window_t xsettingsManager(xcb_connection_t *connection)
+{
+    const xcb_atom_t selection = atoms(connection)[XsettingsSelection];
+    if (selection == XCB_ATOM_NONE)
+        return XCB_WINDOW_NONE;
+    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t manager = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+    free(owner);
+    return manager;
+}
+
+// Adds to the events this client hears of a window, keeping those Qt asked
+// for on the same connection. False when the window is gone; its error is
+// taken here, so that it does not reach Qt's log.
+bool selectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t events)
+{
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), &error);
+    free(error);
+    if (!attributes)
+        return false;
+    const std::uint32_t mask = attributes->your_event_mask | events;
+    free(attributes);
+    free(xcb_request_check(connection, xcb_change_window_attributes_checked(
+                                           connection, window, XCB_CW_EVENT_MASK, &mask)));
+    return true;
+}
+
+// Hears of the XSETTINGS manager's changes among the events Qt reads from
+// the connection, and lets Qt have every one of them too.
+class XsettingsWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    XsettingsWatch(QObject &context, xcb_connection_t *connection, std::function<void()> changed)
+        : QObject(&context), m_connection(connection), m_root(rootWindow(connection)),
+          m_changed(std::move(changed))
+    {
+        // A new manager announces itself to the root window's clients.
+        selectEvents(m_connection, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        watchManager();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~XsettingsWatch() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != QByteArrayView("xcb_generic_event_t"))
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const xcb_atom_t *atom = atoms(m_connection);
+        switch (event->response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (m_manager != XCB_WINDOW_NONE && notify->window == m_manager &&
+                notify->atom == atom[XsettingsSettings])
+                m_changed();
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto *destroyed = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
+            if (m_manager != XCB_WINDOW_NONE && destroyed->window == m_manager) {
+                m_manager = XCB_WINDOW_NONE;
+                m_changed();
+            }
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+            if (message->window == m_root && message->type == atom[Manager] &&
+                message->data.data32[1] == atom[XsettingsSelection]) {
+                watchManager();
+                m_changed();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watchManager()
+    {
+        m_manager = xsettingsManager(m_connection);
+        if (m_manager != XCB_WINDOW_NONE &&
+            !selectEvents(m_connection, m_manager,
+                          XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY))
+            m_manager = XCB_WINDOW_NONE;
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root;
+    xcb_window_t m_manager = XCB_WINDOW_NONE;
+    std::function<void()> m_changed;
+};
+
+} // namespace
+
+void watchXsettings(QObject &context, std::function<void()> changed)
+{
+    if (xcb_connection_t *connection = x11Connection())
+        new XsettingsWatch(context, connection, std::move(changed));
+}
+
 QByteArray xsettingsProperty()
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return {};
-    const xcb_atom_t *atom = atoms(connection);
-    const xcb_atom_t selection = atom[XsettingsSelection];
-    const xcb_atom_t settings = atom[XsettingsSettings];
-    if (selection == XCB_ATOM_NONE || settings == XCB_ATOM_NONE)
+    const xcb_atom_t settings = atoms(connection)[XsettingsSettings];
+    if (settings == XCB_ATOM_NONE)
         return {};
-
-    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const xcb_window_t manager = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
-    free(owner);
+    const xcb_window_t manager = xsettingsManager(connection);
     if (manager == XCB_WINDOW_NONE)
         return {};
 

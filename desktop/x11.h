@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QMargins>
 #include <QPoint>
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace desktop {
@@ -51,5 +53,10 @@ bool pointerButtonHeld();
 // the desktop's settings for X clients as its bytes; empty when there is no
 // manager (no GNOME or other GTK desktop, not X11) or it cannot be read.
 QByteArray xsettingsProperty();
+
+// Calls changed whenever what xsettingsProperty() gives may have changed:
+// the manager rewrote its property, went away, or a new one took over. For
+// as long as context lives; nothing off X11.
+void watchXsettings(QObject &context, std::function<void()> changed);
 
 } // namespace desktop

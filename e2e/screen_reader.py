@@ -16,7 +16,7 @@ from driver import (ABOUT_TEXT, BUTTONS, NOTICE, OPENING_SENTENCES, PRESS_ANY_KE
 from orca_session import ScreenReader
 
 PROGRAM_NAME = "Vantrel Dedadaveve"
-MAIN_WINDOW = [PROGRAM_NAME + " frame", PROMPT + " text"]
+MAIN_WINDOW = [PROGRAM_NAME + " frame", "Press F1 for About", PROMPT + " text"]
 ANYTHING = re.compile(".+", re.S)
 WHERE_AM_I = ["KP_Enter"]
 # The Orca key of the desktop layout is Insert.

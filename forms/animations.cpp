@@ -14,6 +14,25 @@ Animations::Animations(QWidget &window) : m_window(window) { window.installEvent
 
 void Animations::add(QTimer &timer) { m_timers.append(&timer); }
 
+void Animations::setStill(bool still)
+{
+    if (still) {
+        for (QTimer *timer : std::as_const(m_timers))
+            timer->stop();
+        m_resting.clear();
+        return;
+    }
+    const bool seen = !m_watched || m_watched->isExposed();
+    for (QTimer *timer : std::as_const(m_timers)) {
+        if (timer->isActive() || m_resting.contains(timer))
+            continue;
+        if (seen)
+            timer->start();
+        else
+            m_resting.append(timer);
+    }
+}
+
 bool Animations::eventFilter(QObject *watched, QEvent *event)
 {
     // The window system tells its window, which the widget has once it is

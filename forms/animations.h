@@ -23,6 +23,9 @@ public:
 
     void add(QTimer &timer);
     bool contains(const QTimer *timer) const { return m_timers.contains(timer); }
+    // Held still, none of them runs or rests; moving again, each goes on at
+    // once, or rests while the window cannot be seen.
+    void setStill(bool still);
     // Those resting now, to go on when the window is seen again.
     const QList<QTimer *> &resting() const { return m_resting; }
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -47,5 +49,29 @@ QColor toQColor(OleColor color)
 }
 
 OleColor paletteColor(int n) { return cgaPalette[n & 15]; }
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        const QColor rgb = color.toRgb();
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+               0.0722 * linear(rgb.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+ContrastColors highContrastColors(const QPalette &desktop)
+{
+    const ContrastColors theirs{desktop.color(QPalette::Active, QPalette::WindowText),
+                                desktop.color(QPalette::Active, QPalette::Window)};
+    if (contrastRatio(theirs.text, theirs.back) >= highContrastRatio)
+        return {theirs.text.toRgb(), theirs.back.toRgb()};
+    return {Qt::white, Qt::black};
+}
 
 } // namespace forms

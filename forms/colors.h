@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <cstdint>
 
 namespace forms {
@@ -21,5 +22,27 @@ QColor toQColor(OleColor color);
 
 // Entry n (0 to 15) of the IBM PC CGA text palette.
 OleColor paletteColor(int n);
+
+// The contrast ratio of two colours as WCAG reckons it, 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// The fixed colours every text and shape is drawn in when the desktop asks
+// for high contrast, on a background of back.
+struct ContrastColors {
+    QColor text;
+    QColor back;
+
+    bool operator==(const ContrastColors &other) const
+    {
+        return text == other.text && back == other.back;
+    }
+};
+
+// Such colours must keep at least this ratio.
+constexpr double highContrastRatio = 7.0;
+
+// The desktop's own text and window colours where they keep that ratio (a
+// high-contrast theme's do), else white on black.
+ContrastColors highContrastColors(const QPalette &desktop);
 
 } // namespace forms

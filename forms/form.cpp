@@ -4,13 +4,17 @@
 #include "forms/form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMoveEvent>
 #include <utility>
 
 #include "forms/clientarea.h"
 #include "forms/host.h"
 #include "forms/keycodes.h"
+#include "forms/label.h"
+#include "forms/shape.h"
 #include "forms/titlebar.h"
 #include "forms/twips.h"
 
@@ -42,8 +46,10 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
     const int border = design.titleBar && !drawnTitle ? 0 : borderWidth;
     const int titleHeight = drawnTitle ? twips(DrawnTitleBar::heightTwips) : 0;
     const int width = twips(design.width);
-    if (drawnTitle)
-        (new DrawnTitleBar(this))->setGeometry(border, border, width, titleHeight);
+    if (drawnTitle) {
+        m_titleBar = new DrawnTitleBar(this);
+        m_titleBar->setGeometry(border, border, width, titleHeight);
+    }
     m_client->setGeometry(border, border + titleHeight, width, twips(design.height));
     setFixedSize(width + 2 * border, titleHeight + twips(design.height) + 2 * border);
     QPalette framePalette = palette();
@@ -57,6 +63,8 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
         setAccessibleName(QString::fromUtf8(accessible.name));
     if (accessible.keysHint)
         m_client->setAccessibleDescription(QString::fromUtf8(accessible.keysHint));
+    if (accessible.description)
+        setAccessibleDescription(QString::fromUtf8(accessible.description));
 
     m_placement = desktop::makePlacement(*this, host, [this] { return live(); });
 }
@@ -96,11 +104,89 @@ bool Form::live() const { return !m_unloaded && !m_host.ended(); }
 
 void Form::loadForm()
 {
+    for (Label *label : findChildren<Label *>())
+        m_labelLooks.append({label, label->foreColor()});
+    for (Shape *shape : shapes())
+        m_shapeLooks.append({shape, shape->shape(), shape->backColor()});
+    applyContrast();
     const bool still = m_host.motion() == desktop::Motion::Reduced;
     for (QTimer *timer : std::as_const(m_timers))
         if (!still || !m_animations.contains(timer))
             timer->start();
     Form_Load();
+}
+
+QList<Shape *> Form::shapes() const
+{
+    // A shape has no meta-object of its own to be found by.
+    QList<Shape *> found;
+    for (QWidget *widget : findChildren<QWidget *>())
+        if (auto *shape = dynamic_cast<Shape *>(widget))
+            found.append(shape);
+    return found;
+}
+
+void Form::looksChanged()
+{
+    if (!live())
+        return;
+    applyContrast();
+    const bool still = m_host.motion() == desktop::Motion::Reduced;
+    m_animations.setStill(still);
+    if (still)
+        showLoadedLooks();
+}
+
+void Form::showLoadedLooks()
+{
+    for (const LabelLook &look : std::as_const(m_labelLooks))
+        if (look.label)
+            look.label->setForeColor(look.foreColor);
+    for (const ShapeLook &look : std::as_const(m_shapeLooks)) {
+        if (look.shape) {
+            look.shape->setShape(look.kind);
+            look.shape->setBackColor(look.backColor);
+        }
+    }
+}
+
+void Form::applyContrast()
+{
+    const bool high = m_host.contrast() == desktop::Contrast::High;
+    if (high == m_highContrast)
+        return;
+    m_highContrast = high;
+    const std::optional<ContrastColors> colors =
+        high ? std::optional(highContrastColors(QGuiApplication::palette())) : std::nullopt;
+    for (Label *label : findChildren<Label *>())
+        label->setContrastColors(colors);
+    for (Shape *shape : shapes())
+        shape->setContrastColors(colors);
+    if (m_titleBar)
+        m_titleBar->setContrastColors(colors);
+    if (!high) {
+        for (const auto &[widget, palette] : std::as_const(m_designPalettes))
+            if (widget)
+                widget->setPalette(palette);
+        m_designPalettes.clear();
+        return;
+    }
+    // The window's own area and its text box: background, text, caret and
+    // selection.
+    QList<QWidget *> areas{m_client};
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        areas.append(box);
+    for (QWidget *area : std::as_const(areas)) {
+        m_designPalettes.append({area, area->palette()});
+        QPalette palette = area->palette();
+        for (const QPalette::ColorRole role :
+             {QPalette::Window, QPalette::Base, QPalette::HighlightedText})
+            palette.setColor(role, colors->back);
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::Highlight})
+            palette.setColor(role, colors->text);
+        area->setPalette(palette);
+    }
 }
 
 void Form::showForm()
@@ -145,6 +231,11 @@ void Form::changeEvent(QEvent *event)
 
 void Form::keyPressEvent(QKeyEvent *event)
 {
+    if (isHelpKey(*event)) {
+        if (live())
+            Form_HelpKey();
+        return;
+    }
     for (std::int16_t code : keyCodes(*event)) {
         if (!live())
             break;

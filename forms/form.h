@@ -5,11 +5,14 @@
 
 #include <QAccessible>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "desktop/placement.h"
 #include "forms/animations.h"
@@ -17,7 +20,10 @@
 
 namespace forms {
 
+class DrawnTitleBar;
 class Host;
+class Label;
+class Shape;
 
 // Window properties that differ between the windows; sizes are client-area
 // sizes in twips.
@@ -38,6 +44,8 @@ struct AccessibleDesign {
     // Said by the window's own area when it holds the focus: what the keys
     // do there.
     const char *keysHint = nullptr;
+    // Said of the window itself, wherever the focus is in it.
+    const char *description = nullptr;
 };
 
 // One window of the program. The controls live on client(); a window
@@ -71,12 +79,19 @@ public:
     void showForm();
     void unloadForm();
     bool isUnloaded() const { return m_unloaded; }
+    // Takes the host's motion and contrast as they are now, as the desktop
+    // changed them: held still, the animations stop and every control takes
+    // the colours and shape it had at the load again; moving, they start
+    // again.
+    void looksChanged();
 
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_KeyPress(std::int16_t &keyCode) { (void)keyCode; }
     virtual void Form_Click() {}
     virtual void Form_MouseMove() {}
+    // F1 (isHelpKey), wherever the focus is in the window.
+    virtual void Form_HelpKey() {}
 
 protected:
     // A timer of this window: precise, so seven 250 ms ticks take 1.75 s;
@@ -97,6 +112,9 @@ protected:
 
 private:
     bool live() const;
+    void applyContrast();
+    void showLoadedLooks();
+    QList<Shape *> shapes() const;
 
     Host &m_host;
     QWidget *m_client;
@@ -109,6 +127,22 @@ private:
     // The window stays where it was shown and as it was shown, whatever a
     // window manager or another client does to it.
     std::unique_ptr<desktop::Placement> m_placement;
+    // What the animations change, as it was at the load.
+    struct LabelLook {
+        QPointer<Label> label;
+        OleColor foreColor;
+    };
+    struct ShapeLook {
+        QPointer<Shape> shape;
+        int kind;
+        OleColor backColor;
+    };
+    QList<LabelLook> m_labelLooks;
+    QList<ShapeLook> m_shapeLooks;
+    DrawnTitleBar *m_titleBar = nullptr;
+    bool m_highContrast = false;
+    // The palettes high contrast replaced, to be given back.
+    QList<std::pair<QPointer<QWidget>, QPalette>> m_designPalettes;
 };
 
 } // namespace forms

@@ -6,6 +6,7 @@
 #include "desktop/motion.h"
 #include "desktop/placement.h"
 #include "desktop/platform.h"
+#include "desktop/settings.h"
 
 class QIcon;
 
@@ -22,6 +23,8 @@ public:
 
     // Whether the windows may move on their own.
     virtual desktop::Motion motion() const = 0;
+    // Whether they draw in fixed colours of high contrast.
+    virtual desktop::Contrast contrast() const = 0;
     // Who draws the title bars.
     virtual desktop::TitleBars titleBars() const = 0;
     // The program icon, which every window with an icon shows.

@@ -42,4 +42,11 @@ QList<std::int16_t> keyCodes(const QKeyEvent &event)
     return codes;
 }
 
+bool isHelpKey(const QKeyEvent &event)
+{
+    constexpr Qt::KeyboardModifiers commands =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return event.key() == Qt::Key_F1 && !(event.modifiers() & commands);
+}
+
 } // namespace forms

@@ -16,4 +16,9 @@ namespace forms {
 // character (arrows, Home, End, Delete, function keys) or for Alt chords.
 QList<std::int16_t> keyCodes(const QKeyEvent &event);
 
+// F1 alone, the key that brings up help or About in desktop programs. It
+// gives no key code, so no KeyPress handler ever sees it; with Shift, Ctrl,
+// Alt or Meta it is some other command and is left alone.
+bool isHelpKey(const QKeyEvent &event);
+
 } // namespace forms

@@ -96,16 +96,26 @@ void Label::setForeColor(OleColor color)
 {
     m_foreColor = color;
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, toQColor(color));
+    p.setColor(QPalette::WindowText, m_contrastColors ? m_contrastColors->text : toQColor(color));
     setPalette(p);
 }
 
 void Label::setBackColor(OleColor color)
 {
     m_backColor = color;
+    m_backColorSet = true;
     QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(color));
+    p.setColor(QPalette::Window, m_contrastColors ? m_contrastColors->back : toQColor(color));
     setPalette(p);
+}
+
+void Label::setContrastColors(const std::optional<ContrastColors> &colors)
+{
+    m_contrastColors = colors;
+    setForeColor(m_foreColor);
+    // A label without a colour of its own shows its window's.
+    if (m_backColorSet)
+        setBackColor(m_backColor);
 }
 
 void Label::setOpaque(bool opaque) { setAutoFillBackground(opaque); }

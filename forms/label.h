@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "forms/colors.h"
 
@@ -42,6 +43,8 @@ public:
     void setBackColor(OleColor color);
     OleColor backColor() const { return m_backColor; }
     void setOpaque(bool opaque);
+    // Drawn in these colours in place of the stored ones, which stay as set.
+    void setContrastColors(const std::optional<ContrastColors> &colors);
     // Makes the caption's access key live: shown underlined, and with Alt it
     // moves the focus to target; it never runs the label's action. Unlike a
     // buddy, target is not told that this label names it.
@@ -108,6 +111,8 @@ private:
     QPointer<QWidget> m_accessKeyTarget;
     OleColor m_foreColor = 0;
     OleColor m_backColor = 0;
+    bool m_backColorSet = false;
+    std::optional<ContrastColors> m_contrastColors;
     bool m_pressed = false;
 };
 

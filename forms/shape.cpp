@@ -47,12 +47,18 @@ QRect Shape::drawnArea(int kind) const
     return outline(kind).adjusted(-1, -1, 1, 1).toAlignedRect() & rect();
 }
 
+void Shape::setContrastColors(const std::optional<ContrastColors> &colors)
+{
+    m_contrastColors = colors;
+    update();
+}
+
 void Shape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRectF box = outline(m_kind);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(toQColor(m_backColor));
+    painter.setPen(QPen(m_contrastColors ? m_contrastColors->text : QColor(Qt::black), 1));
+    painter.setBrush(m_contrastColors ? m_contrastColors->back : toQColor(m_backColor));
     const qreal radius = std::min(box.width(), box.height()) / 6;
     switch (m_kind) {
     case Oval:

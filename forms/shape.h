@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "forms/colors.h"
 
@@ -34,6 +35,8 @@ public:
     // What the shape of a kind covers: a change repaints what the shape
     // covered and what it covers now, and no more.
     QRect drawnArea(int kind) const;
+    // Filled and outlined in these colours in place of the stored ones.
+    void setContrastColors(const std::optional<ContrastColors> &colors);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +46,7 @@ private:
 
     int m_kind = Rectangle;
     OleColor m_backColor = 0;
+    std::optional<ContrastColors> m_contrastColors;
 };
 
 } // namespace forms

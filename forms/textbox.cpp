@@ -59,6 +59,11 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
         return;
+    // The window's, whatever text the platform attaches to it.
+    if (isHelpKey(*event)) {
+        event->ignore();
+        return;
+    }
     // An Alt chord is a command, not typing: it gives no key code, so the
     // box takes no character from it either, or a digit would slip past
     // the key filter.

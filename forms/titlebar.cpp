@@ -26,10 +26,17 @@ DrawnTitleBar::DrawnTitleBar(QWidget *window) : QWidget(window)
     QObject::connect(window, &QWidget::windowIconChanged, this, [this] { update(); });
 }
 
+void DrawnTitleBar::setContrastColors(const std::optional<ContrastColors> &colors)
+{
+    m_contrastColors = colors;
+    update();
+}
+
 void DrawnTitleBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(drawnTitleBackColor));
+    painter.fillRect(rect(),
+                     m_contrastColors ? m_contrastColors->back : toQColor(drawnTitleBackColor));
     const int iconSize = twips(drawnTitleIconSize);
     const int gap = twips(drawnTitleGap);
     int left = gap;
@@ -41,7 +48,7 @@ void DrawnTitleBar::paintEvent(QPaintEvent *)
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(toQColor(drawnTitleForeColor));
+    painter.setPen(m_contrastColors ? m_contrastColors->text : toQColor(drawnTitleForeColor));
     const QRect captionArea = rect().adjusted(left, 0, -gap, 0);
     painter.drawText(captionArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight,

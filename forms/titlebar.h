@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+
+#include "forms/colors.h"
 
 namespace forms {
 
@@ -16,8 +19,14 @@ public:
 
     explicit DrawnTitleBar(QWidget *window);
 
+    // Drawn in these colours in place of the active caption's.
+    void setContrastColors(const std::optional<ContrastColors> &colors);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<ContrastColors> m_contrastColors;
 };
 
 } // namespace forms

@@ -14,7 +14,8 @@ version.
 
 The tests follow the same layers: a suite or test header in tests/LAYER/
 may include what LAYER may, and the test headers of tests/LAYER/ and of the
-folders of the layers below; a suite's own generated .moc is its own.
+folders of the layers below. A file may include the meta-object code of
+its own classes ("name.moc").
 Usage: check_includes.py SOURCE_DIR
 """
 import pathlib
@@ -57,6 +58,9 @@ def problems(root):
     for layer in ALLOWED:
         for path in sources(root / layer):
             for where, included in includes(root, path):
+                # The meta-object code moc makes of the file's own classes.
+                if included == f"{path.stem}.moc":
+                    continue
                 if "/" not in included:
                     yield f'{where}: "{included}" does not name its layer'
                     continue

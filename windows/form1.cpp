@@ -19,7 +19,8 @@ using namespace forms;
 namespace {
 
 constexpr FormDesign design{7815, 3420, navy, /*titleBar=*/false, /*icon=*/true};
-constexpr AccessibleDesign accessible{QAccessible::Window, "Vantrel Dedadaveve"};
+constexpr AccessibleDesign accessible{QAccessible::Window, "Vantrel Dedadaveve", nullptr,
+                                      "Press F1 for About"};
 
 } // namespace
 
@@ -88,6 +89,9 @@ void Form1::Form_Load() { engine::reset(program().state()); }
 void Form1::Form_MouseMove() { setMousePointer(IBeamPointer); }
 
 void Form1::Label_MouseMove() { setMousePointer(DefaultPointer); }
+
+// The keyboard's way to About, which the design reaches by the mouse alone.
+void Form1::Form_HelpKey() { Label3_Click(); }
 
 void Form1::Text1_KeyPress(std::int16_t &KeyAscii)
 {

@@ -21,6 +21,7 @@ public:
 
     void Form_Load() override;
     void Form_MouseMove() override;
+    void Form_HelpKey() override;
     void Text1_KeyPress(std::int16_t &KeyAscii);
     void lblOkay_Click();
     void Label3_Click();

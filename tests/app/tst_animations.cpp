@@ -5,13 +5,22 @@
 // colour from one draw, scaled by its own k, and changes nothing else; with
 // reduced motion no animation runs and nothing is drawn from the random
 // source, every window keeps its design, and the keys and the pause's count
-// lead on as they do animated.
+// lead on as they do animated. Reduced motion and high contrast turned on
+// and off while a window is up are followed at once.
 #include <QAbstractEventDispatcher>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
+#include <limits>
+
+#include "forms/image.h"
+#include "forms/shape.h"
+#include "forms/textbox.h"
 
 #include "tests/app/roads.h"
 #include "tests/app/testprogram.h"
@@ -150,6 +159,125 @@ struct Repaint {
     std::function<QRegion(forms::Form &)> atMost;
 };
 
+// What a window shows of everything its animations and the contrast change:
+// each label's stored and drawn colours, each shape's kind and colour and
+// the shape as drawn, the colours of its own area and of its text box.
+struct Look {
+    QStringList colours;
+    QList<QImage> shapes;
+
+    bool operator==(const Look &other) const
+    {
+        return colours == other.colours && shapes == other.shapes;
+    }
+};
+
+// The controls of one class; some have no meta-object to be found by.
+template <class Control>
+QList<Control *> controlsOf(forms::Form &form)
+{
+    QList<Control *> found;
+    for (QWidget *widget : form.findChildren<QWidget *>())
+        if (auto *control = dynamic_cast<Control *>(widget))
+            found.append(control);
+    return found;
+}
+
+QString named(const QColor &color) { return color.name(QColor::HexArgb); }
+
+Look lookOf(forms::Form &form)
+{
+    Look look;
+    for (const forms::Label *label : form.findChildren<forms::Label *>())
+        look.colours << QStringLiteral("label %1 on %2, drawn %3 on %4")
+                            .arg(label->foreColor(), 8, 16)
+                            .arg(label->backColor(), 8, 16)
+                            .arg(named(label->palette().color(QPalette::WindowText)),
+                                 named(label->palette().color(QPalette::Window)));
+    for (forms::Shape *shape : controlsOf<forms::Shape>(form)) {
+        look.colours
+            << QStringLiteral("shape %1 in %2").arg(shape->shape()).arg(shape->backColor());
+        look.shapes << shape->grab().toImage();
+    }
+    look.colours << named(form.client()->palette().color(QPalette::Window));
+    for (const forms::TextBox *box : controlsOf<forms::TextBox>(form))
+        look.colours << named(box->palette().color(QPalette::Text)) +
+                            named(box->palette().color(QPalette::Base));
+    return look;
+}
+
+// The timers of a window's animations.
+QList<QTimer *> animationsOf(Window window, forms::Form &form)
+{
+    switch (window) {
+    case Window::Main:
+        return {&as<Form1>(form).Timer1, &as<Form1>(form).Timer2, &as<Form1>(form).Timer3};
+    case Window::Pause:
+        return {&as<frminterpreting>(form).Timer3};
+    case Window::Result:
+        return {&as<Form2>(form).Timer1};
+    case Window::Notice:
+        return {&as<frmillegal>(form).Timer1};
+    case Window::About:
+    case Window::None:
+        break;
+    }
+    return {};
+}
+
+// A window reached as reach() does; the pause held from its end, so that
+// it stays up for as long as a test waits on it, its count still running.
+forms::Form *reachAndHold(TestProgram &t, Window window, const QString &typed)
+{
+    forms::Form *form = reach(t, window, typed);
+    if (window == Window::Pause && form)
+        as<frminterpreting>(*form).tickCount = std::numeric_limits<std::int16_t>::min();
+    return form;
+}
+
+// How the window looks in a program held still from its start.
+Look lookHeldStill(Window window, const QString &typed)
+{
+    TestProgram reference(desktop::Motion::Reduced);
+    forms::Form *form = reachAndHold(reference, window, typed);
+    return form ? lookOf(*form) : Look{{QStringLiteral("no window")}, {}};
+}
+
+// Whether a colour lies between two others, as antialiased text drawn in
+// one on the other does, within a rounding step.
+bool blendOf(QRgb pixel, const QColor &a, const QColor &b)
+{
+    const int channels[3][3] = {{qRed(pixel), a.red(), b.red()},
+                                {qGreen(pixel), a.green(), b.green()},
+                                {qBlue(pixel), a.blue(), b.blue()}};
+    std::optional<double> share;
+    for (const auto &[value, from, to] : channels) {
+        if (from == to) {
+            if (std::abs(value - from) > 2)
+                return false;
+            continue;
+        }
+        const double part = double(value - from) / (to - from);
+        if (part < -0.02 || part > 1.02 || (share && std::abs(*share - part) > 0.05))
+            return false;
+        share = part;
+    }
+    return true;
+}
+
+const char *const windowRows[] = {"main window", "pause", "result", "notice", "About"};
+
+void addWindowRows()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow(windowRows[0]) << Window::Main << QStringLiteral("Ann");
+    QTest::newRow(windowRows[1]) << Window::Pause << QStringLiteral("Mary Ann");
+    QTest::newRow(windowRows[2]) << Window::Result << QStringLiteral("Mary Ann");
+    QTest::newRow(windowRows[3]) << Window::Notice << QStringLiteral("Ma1");
+    QTest::newRow(windowRows[4]) << Window::About << QStringLiteral("Ann");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Flash)
@@ -168,6 +296,10 @@ private slots:
     void everyWindowKeepsStill();
     void tickRepaintsWhatItChanges_data();
     void tickRepaintsWhatItChanges();
+    void reducedMotionTurnedOnWhileUp_data();
+    void reducedMotionTurnedOnWhileUp();
+    void highContrastDrawsFixedColours_data();
+    void highContrastDrawsFixedColours();
 };
 
 static void addFlashColumns()
@@ -493,6 +625,140 @@ void TestAnimations::tickRepaintsWhatItChanges()
                             .arg((painted - atMost).boundingRect().y())
                             .arg((painted - atMost).boundingRect().width())
                             .arg((painted - atMost).boundingRect().height())));
+}
+
+void TestAnimations::reducedMotionTurnedOnWhileUp_data() { addWindowRows(); }
+
+// Turned on, every animation stops at once and the window shows what it
+// would have shown had reduced motion been on from the start; turned off,
+// the animations run again. Whatever else runs (the pause's count) runs on.
+void TestAnimations::reducedMotionTurnedOnWhileUp()
+{
+    QFETCH(Window, window);
+    QFETCH(QString, typed);
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    const Look still = lookHeldStill(window, typed);
+    TestProgram t;
+    forms::Form *form = reachAndHold(t, window, typed);
+    QVERIFY(form);
+    const QList<QTimer *> animations = animationsOf(window, *form);
+    for (const QTimer *timer : animations)
+        QVERIFY(timer->isActive());
+    // Every draw 0.9: red, a rounded rectangle, unlike the design.
+    t.random.script(QList<double>(100000, 0.9));
+    if (!animations.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!(lookOf(*form) == still), 20000);
+
+    t.program.setLooks(desktop::Motion::Reduced, desktop::Contrast::Design);
+    for (const QTimer *timer : animations)
+        QVERIFY(!timer->isActive());
+    QCOMPARE(lookOf(*form).colours, still.colours);
+    QVERIFY(lookOf(*form) == still);
+    QCOMPARE(hints.cursorFlashTime(), 0);
+    if (window == Window::Pause)
+        QVERIFY(as<frminterpreting>(*form).Timer2.isActive());
+
+    const int draws = t.random.draws();
+    t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::Design);
+    for (const QTimer *timer : animations)
+        QVERIFY(timer->isActive());
+    QCOMPARE(hints.cursorFlashTime(), flashTime);
+    if (!animations.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(t.random.draws() > draws, 20000);
+    QVERIFY_SETTLED_ON(t, window, QByteArray("after the changes"));
+}
+
+void TestAnimations::highContrastDrawsFixedColours_data()
+{
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("atStart");
+    for (const bool atStart : {true, false}) {
+        const char *when = atStart ? "from the start" : "turned on while up";
+        QTest::addRow("main window, %s", when) << Window::Main << QStringLiteral("Ann") << atStart;
+        QTest::addRow("pause, %s", when) << Window::Pause << QStringLiteral("Mary Ann") << atStart;
+        QTest::addRow("result, %s", when)
+            << Window::Result << QStringLiteral("Mary Ann") << atStart;
+        QTest::addRow("notice, %s", when) << Window::Notice << QStringLiteral("Ma1") << atStart;
+        QTest::addRow("About, %s", when) << Window::About << QStringLiteral("Ann") << atStart;
+    }
+}
+
+// Every text and shape in the two fixed colours, at 7:1 or more, nothing
+// moving; the stored colours, the texts and the layout those of the design.
+// Turned off, the window draws its design colours again.
+void TestAnimations::highContrastDrawsFixedColours()
+{
+    QFETCH(Window, window);
+    QFETCH(QString, typed);
+    QFETCH(bool, atStart);
+    // The desktop's palette as GNOME's HighContrastInverse has it, white on
+    // black: the drawing toolkit's own black (a border, an outline) would be
+    // lost on it.
+    const QPalette desktopPalette = QGuiApplication::palette();
+    QPalette highContrast = desktopPalette;
+    highContrast.setColor(QPalette::WindowText, Qt::white);
+    highContrast.setColor(QPalette::Window, Qt::black);
+    QGuiApplication::setPalette(highContrast);
+    const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(desktopPalette); });
+    const Look design = lookHeldStill(window, typed);
+    TestProgram t;
+    if (atStart)
+        t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::High);
+    forms::Form *form = reachAndHold(t, window, typed);
+    QVERIFY(form);
+    if (!atStart)
+        t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::High);
+
+    const forms::ContrastColors colours = forms::highContrastColors(QGuiApplication::palette());
+    QCOMPARE(colours.text, QColor(Qt::white));
+    QCOMPARE(colours.back, QColor(Qt::black));
+    QCOMPARE(t.program.motion(), desktop::Motion::Reduced);
+    for (const QTimer *timer : animationsOf(window, *form))
+        QVERIFY(!timer->isActive());
+    for (const forms::Label *label : form->findChildren<forms::Label *>()) {
+        QCOMPARE(label->palette().color(QPalette::WindowText), colours.text);
+        QCOMPARE(label->palette().color(QPalette::Window), colours.back);
+    }
+    QCOMPARE(form->client()->palette().color(QPalette::Window), colours.back);
+    for (const forms::TextBox *box : controlsOf<forms::TextBox>(*form)) {
+        QCOMPARE(box->palette().color(QPalette::Text), colours.text);
+        QCOMPARE(box->palette().color(QPalette::Base), colours.back);
+    }
+    // Drawn: every pixel of the window's own area, its picture aside, is
+    // one of the two colours or a blend of them.
+    QImage drawn = form->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter cover(&drawn);
+        for (const forms::Image *picture : controlsOf<forms::Image>(*form))
+            cover.fillRect(QRect(picture->mapTo(form->client(), QPoint()), picture->size()),
+                           colours.back);
+    }
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            QVERIFY2(blendOf(drawn.pixel(x, y), colours.text, colours.back),
+                     qPrintable(QStringLiteral("%1 at %2,%3")
+                                    .arg(named(drawn.pixelColor(x, y)))
+                                    .arg(x)
+                                    .arg(y)));
+    // A shape is outlined in the text's colour, seen on its background.
+    for (forms::Shape *shape : controlsOf<forms::Shape>(*form))
+        QCOMPARE(shape->grab().toImage().pixelColor(0, 0), colours.text);
+    // What the controls store stays the design's.
+    const auto stored = [](const Look &look) {
+        QStringList lines;
+        for (const QString &line : look.colours)
+            if (line.startsWith(QLatin1String("label")) || line.startsWith(QLatin1String("shape")))
+                lines.append(line.section(QStringLiteral(", drawn"), 0, 0));
+        return lines;
+    };
+    QCOMPARE(stored(lookOf(*form)), stored(design));
+
+    t.program.setLooks(desktop::Motion::Reduced, desktop::Contrast::Design);
+    QCOMPARE(lookOf(*form).colours, design.colours);
+    QVERIFY(lookOf(*form) == design);
+    QVERIFY_SETTLED_ON(t, window, QByteArray("after the changes"));
 }
 
 QTEST_MAIN(TestAnimations)

@@ -34,6 +34,10 @@ enum class Delivery { SetText, Insert, PasteKey, PasteMenu, MiddleClick, Drop };
 // The ways to run Okay: a mouse click, the label's click handler, Enter.
 enum class Press { Click, ClickHandler, Enter };
 
+// The ways to About: a click on it, F1 with the focus in the box, F1 with
+// the focus nowhere in the window.
+enum class ToAbout { Click, HelpKeyInTheBox, HelpKeyOffTheBox };
+
 // The main window's controls by their names, and "window" for its bare area.
 ControlLookup controlsOf(Form1 &form)
 {
@@ -78,6 +82,7 @@ void typeKey(QWidget *target, const QString &key)
 
 Q_DECLARE_METATYPE(Delivery)
 Q_DECLARE_METATYPE(Press)
+Q_DECLARE_METATYPE(ToAbout)
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -128,7 +133,10 @@ private slots:
     void longestTextIsComputed();
     void okayTwiceInOneBurstHandsOverOnce_data();
     void okayTwiceInOneBurstHandsOverOnce();
+    void aboutWithLettersTypedAndBack_data();
     void aboutWithLettersTypedAndBack();
+    void helpKeyWithACommandModifierRunsNothing_data();
+    void helpKeyWithACommandModifierRunsNothing();
     void altChordsRunNoAction_data();
     void altChordsRunNoAction();
     void screenReaderReadsTheMainWindow_data();
@@ -981,12 +989,34 @@ void TestForm1::okayTwiceInOneBurstHandsOverOnce()
     QVERIFY(pause);
 }
 
+void TestForm1::aboutWithLettersTypedAndBack_data()
+{
+    QTest::addColumn<ToAbout>("way");
+    QTest::newRow("a click on About") << ToAbout::Click;
+    QTest::newRow("F1 in the name box") << ToAbout::HelpKeyInTheBox;
+    QTest::newRow("F1 with the focus off the box") << ToAbout::HelpKeyOffTheBox;
+}
+
 void TestForm1::aboutWithLettersTypedAndBack()
 {
+    QFETCH(ToAbout, way);
     TestProgram t;
     Form1 &form = t.program.form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClicks(&form.Text1, "Ann");
-    QTest::mouseClick(&form.Label3, Qt::LeftButton);
+    switch (way) {
+    case ToAbout::Click:
+        QTest::mouseClick(&form.Label3, Qt::LeftButton);
+        break;
+    case ToAbout::HelpKeyInTheBox:
+        QTest::keyClick(&form.Text1, Qt::Key_F1);
+        break;
+    case ToAbout::HelpKeyOffTheBox:
+        form.Text1.clearFocus();
+        QCOMPARE(form.focusWidget(), nullptr);
+        QTest::keyClick(&form, Qt::Key_F1);
+        break;
+    }
     QVERIFY(t.program.about.isLoaded());
     QVERIFY(t.program.about.get()->isVisible());
     QVERIFY(!t.program.form1.isLoaded());
@@ -1003,6 +1033,27 @@ void TestForm1::aboutWithLettersTypedAndBack()
     QVERIFY(fresh.Text1.text().isEmpty());
     QVERIFY(logIsReset(t.state));
     QCOMPARE(fresh.focusWidget(), &fresh.Text1);
+}
+
+void TestForm1::helpKeyWithACommandModifierRunsNothing_data()
+{
+    QTest::addColumn<int>("modifier");
+    QTest::newRow("Shift+F1") << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+F1") << int(Qt::ControlModifier);
+    QTest::newRow("Alt+F1") << int(Qt::AltModifier);
+    QTest::newRow("Meta+F1") << int(Qt::MetaModifier);
+}
+
+void TestForm1::helpKeyWithACommandModifierRunsNothing()
+{
+    QFETCH(int, modifier);
+    TestProgram t;
+    Form1 &form = *reach<Form1>(t, QStringLiteral("Ann"));
+    QTest::keyClick(&form.Text1, Qt::Key_F1, Qt::KeyboardModifiers(modifier));
+    QVERIFY_SETTLED_ON(t, Window::Main, "after the key");
+    QCOMPARE(t.program.form1.get(), &form);
+    QCOMPARE(form.Text1.text(), QStringLiteral("Ann"));
+    QCOMPARE(t.state.logPos, 3);
 }
 
 void TestForm1::altChordsRunNoAction_data()
@@ -1048,7 +1099,9 @@ void TestForm1::screenReaderReadsTheMainWindow_data()
     const QString prompt = QStringLiteral("Please Enter Full Name at your Birth :");
     const Reading box{QAccessible::EditableText, prompt, {}, {QStringLiteral("Label2")}};
     QTest::newRow("a window named after the program")
-        << "window" << Reading{QAccessible::Window, QStringLiteral("Vantrel Dedadaveve")};
+        << "window"
+        << Reading{QAccessible::Window, QStringLiteral("Vantrel Dedadaveve"),
+                   QStringLiteral("Press F1 for About")};
     QTest::newRow("the name box is named by its prompt alone") << "Text1" << box;
     QTest::newRow("the focus is in the name box") << "focus" << box;
     QTest::newRow("the prompt") << "Label2" << Reading{QAccessible::StaticText, prompt};

@@ -203,8 +203,10 @@ void TestKeySweep::randomKeyEventsInEveryWindow()
                                    text.toUtf8().toPercentEncoding();
 
         // The first code that leaves the window decides where it goes; the
-        // window hears nothing after that.
-        Window expected = window;
+        // window hears nothing after that. F1 gives none, and in the main
+        // window it leads to About.
+        Window expected =
+            window == Window::Main && forms::isHelpKey(press) ? Window::About : window;
         for (const std::int16_t code : forms::keyCodes(press)) {
             switch (window) {
             case Window::Main: {

@@ -217,57 +217,65 @@ void TestCommandLine::windowOptions_data()
     // Qt's -platform and -display, handed on to the start; null when not given.
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<bool>("highContrast");
 
     QTest::newRow("no option opens the window")
-        << QStringList{} << false << QByteArray() << QByteArray();
+        << QStringList{} << false << QByteArray() << QByteArray() << false;
     QTest::newRow("reduce motion")
-        << QStringList{"--reduce-motion"} << true << QByteArray() << QByteArray();
+        << QStringList{"--reduce-motion"} << true << QByteArray() << QByteArray() << false;
+    QTest::newRow("high contrast")
+        << QStringList{"--high-contrast"} << false << QByteArray() << QByteArray() << true;
+    QTest::newRow("high contrast and reduced motion")
+        << QStringList{"--high-contrast", "--reduce-motion"} << true << QByteArray() << QByteArray()
+        << true;
     QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << false
-                                    << QByteArray("offscreen") << QByteArray();
+                                    << QByteArray("offscreen") << QByteArray() << false;
     QTest::newRow("Qt's --platform") << QStringList{"--platform", "offscreen"} << false
-                                     << QByteArray("offscreen") << QByteArray();
+                                     << QByteArray("offscreen") << QByteArray() << false;
     QTest::newRow("the last -platform, as Qt takes it")
         << QStringList{"-platform", "xcb", "--platform", "wayland"} << false
-        << QByteArray("wayland") << QByteArray();
+        << QByteArray("wayland") << QByteArray() << false;
     QTest::newRow("Qt's -reverse with reduce motion")
-        << QStringList{"-reverse", "--reduce-motion"} << true << QByteArray() << QByteArray();
+        << QStringList{"-reverse", "--reduce-motion"} << true << QByteArray() << QByteArray()
+        << false;
     QTest::newRow("Qt's -style=NAME")
-        << QStringList{"-style=fusion"} << false << QByteArray() << QByteArray();
+        << QStringList{"-style=fusion"} << false << QByteArray() << QByteArray() << false;
     QTest::newRow("Qt's -style NAME")
-        << QStringList{"-style", "fusion"} << false << QByteArray() << QByteArray();
+        << QStringList{"-style", "fusion"} << false << QByteArray() << QByteArray() << false;
     QTest::newRow("X11's -display")
-        << QStringList{"-display", ":1"} << false << QByteArray() << QByteArray(":1");
+        << QStringList{"-display", ":1"} << false << QByteArray() << QByteArray(":1") << false;
     QTest::newRow("X11's --display, bytes as given")
         << QStringList{"--display", QString::fromUtf8("\x1b]0;\xc3\xa9\x07")} << false
-        << QByteArray() << QByteArray("\x1b]0;\xc3\xa9\x07");
+        << QByteArray() << QByteArray("\x1b]0;\xc3\xa9\x07") << false;
     QTest::newRow("Qt's window geometry and title")
         << QStringList{"-qwindowgeometry", "100x100+0+0", "-qwindowtitle", "T"} << false
-        << QByteArray() << QByteArray();
+        << QByteArray() << QByteArray() << false;
     QTest::newRow("X11's aliases") << QStringList{"-geometry", "1x1", "-title", "T", "-name", "v"}
-                                   << false << QByteArray() << QByteArray();
+                                   << false << QByteArray() << QByteArray() << false;
     QTest::newRow("session and grab switches")
         << QStringList{"-session", "abc_1", "-nograb", "-dograb"} << false << QByteArray()
-        << QByteArray();
-    QTest::newRow("Qt's other options, a switch last") << QStringList{"-platformpluginpath",
-                                                                      "p",
-                                                                      "-platformtheme",
-                                                                      "t",
-                                                                      "-plugin",
-                                                                      "p",
-                                                                      "-qwindowicon",
-                                                                      "i",
-                                                                      "-stylesheet",
-                                                                      "f",
-                                                                      "-qmljsdebugger",
-                                                                      "o",
-                                                                      "-visual",
-                                                                      "1",
-                                                                      "-icon",
-                                                                      "i",
-                                                                      "-testability",
-                                                                      "-widgetcount",
-                                                                      "--reduce-motion"}
-                                                       << true << QByteArray() << QByteArray();
+        << QByteArray() << false;
+    QTest::newRow("Qt's other options, a switch last")
+        << QStringList{"-platformpluginpath",
+                       "p",
+                       "-platformtheme",
+                       "t",
+                       "-plugin",
+                       "p",
+                       "-qwindowicon",
+                       "i",
+                       "-stylesheet",
+                       "f",
+                       "-qmljsdebugger",
+                       "o",
+                       "-visual",
+                       "1",
+                       "-icon",
+                       "i",
+                       "-testability",
+                       "-widgetcount",
+                       "--reduce-motion"}
+        << true << QByteArray() << QByteArray() << false;
 }
 
 void TestCommandLine::windowOptions()
@@ -276,6 +284,7 @@ void TestCommandLine::windowOptions()
     QFETCH(bool, reduceMotion);
     QFETCH(QByteArray, platform);
     QFETCH(QByteArray, display);
+    QFETCH(bool, highContrast);
 
     QList<QByteArray> bytes{"vantrel"};
     for (const QString &argument : arguments)
@@ -291,6 +300,7 @@ void TestCommandLine::windowOptions()
     QCOMPARE(commandLine.platform.isNull(), platform.isNull());
     QCOMPARE(commandLine.display, display);
     QCOMPARE(commandLine.display.isNull(), display.isNull());
+    QCOMPARE(commandLine.highContrast, highContrast);
 }
 
 void TestCommandLine::qtOptionsReachQt_data()
@@ -319,8 +329,9 @@ void TestCommandLine::exits_data()
     QTest::addColumn<QByteArray>("out");   // the start of standard output
     QTest::addColumn<QByteArray>("error"); // the first line of standard error
 
-    const QByteArray usage = "Usage: vantrel [--reduce-motion] [Qt window options]\n"
-                             "       vantrel --explain [--json] [NAME...]\n";
+    const QByteArray usage =
+        "Usage: vantrel [--reduce-motion] [--high-contrast] [Qt window options]\n"
+        "       vantrel --explain [--json] [NAME...]\n";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QByteArray();
     QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray();
     QTest::newRow("help with other options")
@@ -392,12 +403,13 @@ void TestCommandLine::helpListsEveryOption()
     const QString help = QString::fromUtf8(result.out);
     // The program's own usage lines instead of the parser's, then at once
     // what the program does.
-    QVERIFY2(help.startsWith(QLatin1String("Usage: vantrel [--reduce-motion] [Qt window options]\n"
-                                           "       vantrel --explain [--json] [NAME...]\n"
-                                           "Works out the personality number")),
+    QVERIFY2(help.startsWith(QLatin1String(
+                 "Usage: vantrel [--reduce-motion] [--high-contrast] [Qt window options]\n"
+                 "       vantrel --explain [--json] [NAME...]\n"
+                 "Works out the personality number")),
              result.out.constData());
-    for (const char *option :
-         {"-h, --help", "-v, --version", "--reduce-motion", "--explain", "--json", "NAME"})
+    for (const char *option : {"-h, --help", "-v, --version", "--reduce-motion", "--high-contrast",
+                               "--explain", "--json", "NAME"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(
         help.contains(QLatin1String("Do not animate: no flashing colours or changing shapes.")));

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "desktop/motion.h"
+#include "tests/desktop/scratchconfig.h"
 
 using desktop::Motion;
 
@@ -88,45 +89,6 @@ Setting color(const QByteArray &name)
 
 const QByteArray animations = "Gtk/EnableAnimations";
 
-// The kdeglobals read at start are those of the user's and the system's
-// generic configuration places, pointed here at scratch folders: the user's,
-// and as many system folders as asked for, the first the most specific.
-class ScratchConfig {
-public:
-    explicit ScratchConfig(int systemFolders = 1)
-    {
-        m_user = m_dir.filePath(QStringLiteral("user"));
-        QDir().mkpath(m_user);
-        // With none, Qt would read the machine's own.
-        for (int i = 0; i < std::max(systemFolders, 1); ++i) {
-            m_systems.append(m_dir.filePath(QStringLiteral("system%1").arg(i)));
-            QDir().mkpath(m_systems.back());
-        }
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_user));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_systems.join(u':')));
-    }
-    ~ScratchConfig()
-    {
-        qunsetenv("XDG_CONFIG_HOME");
-        qunsetenv("XDG_CONFIG_DIRS");
-    }
-
-    void writeUser(const QByteArray &text) { write(m_user, text); }
-    void writeSystem(const QByteArray &text, int folder = 0) { write(m_systems[folder], text); }
-
-private:
-    static void write(const QString &dir, const QByteArray &text)
-    {
-        QFile file(dir + QStringLiteral("/kdeglobals"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(text), text.size());
-    }
-
-    QTemporaryDir m_dir;
-    QString m_user;
-    QStringList m_systems;
-};
-
 const QByteArray instant = "[KDE]\nAnimationDurationFactor=0\n";
 const QByteArray normalSpeed = "[KDE]\nAnimationDurationFactor=1\n";
 
@@ -144,6 +106,7 @@ QByteArray comments(qsizetype size)
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
 Q_DECLARE_METATYPE(Motion)
 
 class TestMotion : public QObject {
@@ -226,6 +189,44 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(std::optional<bool>, enabled);
         QCOMPARE(desktop::xsettingsEnableAnimations(bytes), enabled);
+    }
+
+    void xsettingsThemeName_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<std::optional<QByteArray>>("theme");
+        QTest::addColumn<bool>("highContrast");
+        const QByteArray theme = "Net/ThemeName";
+        QTest::newRow("as xsettingsd serves it")
+            << servedByXsettingsd << std::optional<QByteArray>("Adwaita") << false;
+        QTest::newRow("GNOME's high contrast") << settingsProperty({string(theme, "HighContrast")})
+                                               << std::optional<QByteArray>("HighContrast") << true;
+        QTest::newRow("GNOME's inverse high contrast, most significant byte first")
+            << settingsProperty({string(theme, "HighContrastInverse", true)}, true)
+            << std::optional<QByteArray>("HighContrastInverse") << true;
+        QTest::newRow("a theme that only begins alike")
+            << settingsProperty({string(theme, "HighContrastish")})
+            << std::optional<QByteArray>("HighContrastish") << false;
+        QTest::newRow("a theme in other case")
+            << settingsProperty({string(theme, "highcontrast")})
+            << std::optional<QByteArray>("highcontrast") << false;
+        QTest::newRow("the theme twice, the later one counts")
+            << settingsProperty({string(theme, "HighContrast"), string(theme, "Adwaita")})
+            << std::optional<QByteArray>("Adwaita") << false;
+        QTest::newRow("the theme as an integer")
+            << settingsProperty({integer(theme, 1)}) << std::optional<QByteArray>() << false;
+        QTest::newRow("a well-formed theme before a broken setting")
+            << settingsProperty({string(theme, "HighContrast")}, false, 7, 2)
+            << std::optional<QByteArray>() << false;
+    }
+
+    void xsettingsThemeName()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(std::optional<QByteArray>, theme);
+        QFETCH(bool, highContrast);
+        QCOMPARE(desktop::xsettingsThemeName(property), theme);
+        QCOMPARE(desktop::isHighContrastTheme(theme.value_or(QByteArray())), highContrast);
     }
 
     // A property cut anywhere is not read as one, whatever it held before
@@ -393,6 +394,11 @@ private slots:
             << instant << QByteArrayList{"[$i][KDE]\nSingleClick=false\n"} << Motion::Reduced;
         QTest::newRow("another marker after the group names a group below")
             << instant << QByteArrayList{"[KDE][$e]\nSingleClick=false\n"} << Motion::Reduced;
+        QTest::newRow("a marker that only begins as a lock names a group below")
+            << normalSpeed << QByteArrayList{"[KDE][$ie]\nAnimationDurationFactor=0\n"}
+            << Motion::Animated;
+        QTest::newRow("a marker that only begins as a lock leaves the user's instant")
+            << instant << QByteArrayList{"[KDE][$ie]\nSingleClick=false\n"} << Motion::Reduced;
         QTest::newRow("a marker with no closing bracket is no entry")
             << none << QByteArrayList{"[KDE]\nAnimationDurationFactor[$i=0\n"} << Motion::Animated;
 

@@ -58,6 +58,10 @@ private slots:
     void colourPropertiesKeepTheValueAsSet_data();
     void colourPropertiesKeepTheValueAsSet();
     void systemColoursDrawDistinctly();
+    void contrastRatioAsWcagReckonsIt_data();
+    void contrastRatioAsWcagReckonsIt();
+    void highContrastTakesTheDesktopsColoursOnlyAtSevenToOne_data();
+    void highContrastTakesTheDesktopsColoursOnlyAtSevenToOne();
 
     void twipsArePixelsTimesFifteen_data();
     void twipsArePixelsTimesFifteen();
@@ -839,6 +843,73 @@ void TestToolkit::animationsRestWhileTheWindowIsUnseen()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(animation.isActive(), running);
     QVERIFY(animations.resting().isEmpty());
+}
+
+void TestToolkit::contrastRatioAsWcagReckonsIt_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("white on black, the most there is")
+        << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("either way round") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("a colour on itself")
+        << QColor(0x40, 0x80, 0xC0) << QColor(0x40, 0x80, 0xC0) << 1.0;
+    // The design's cyan on navy, and the CGA black a flashing label can
+    // take on navy.
+    QTest::newRow("cyan on navy") << QColor(0x00, 0xFF, 0xFF) << QColor(0x00, 0x00, 0x40) << 15.59;
+    QTest::newRow("black on navy") << QColor(Qt::black) << QColor(0x00, 0x00, 0x40) << 1.07;
+    QTest::newRow("a dark grey on white, low in its curve")
+        << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+}
+
+void TestToolkit::contrastRatioAsWcagReckonsIt()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(std::abs(forms::contrastRatio(a, b) - ratio) < 0.01,
+             qPrintable(QString::number(forms::contrastRatio(a, b))));
+}
+
+void TestToolkit::highContrastTakesTheDesktopsColoursOnlyAtSevenToOne_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("drawnText");
+    QTest::addColumn<QColor>("drawnBack");
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    QTest::newRow("GNOME's HighContrast, black on white") << black << white << black << white;
+    QTest::newRow("GNOME's HighContrastInverse, white on black")
+        << white << black << white << black;
+    // #595959 on white is 7.0:1, #5A5A5A 6.9:1.
+    QTest::newRow("a grey at 7:1 is the desktop's")
+        << QColor(0x59, 0x59, 0x59) << white << QColor(0x59, 0x59, 0x59) << white;
+    QTest::newRow("a grey just below 7:1 gives white on black")
+        << QColor(0x5A, 0x5A, 0x5A) << white << white << black;
+    QTest::newRow("a palette well over 7:1 is the desktop's, whatever its colours")
+        << QColor(0x00, 0xFF, 0xFF) << QColor(0x00, 0x00, 0x40) << QColor(0x00, 0xFF, 0xFF)
+        << QColor(0x00, 0x00, 0x40);
+    QTest::newRow("an ordinary theme's low-contrast pair gives white on black")
+        << QColor(0x80, 0x80, 0x80) << QColor(0xC0, 0xC0, 0xC0) << white << black;
+}
+
+void TestToolkit::highContrastTakesTheDesktopsColoursOnlyAtSevenToOne()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, window);
+    QFETCH(QColor, drawnText);
+    QFETCH(QColor, drawnBack);
+    QPalette desktop;
+    desktop.setColor(QPalette::WindowText, text);
+    desktop.setColor(QPalette::Window, window);
+    // Only the active colours count: the windows are drawn active.
+    desktop.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    const forms::ContrastColors drawn = forms::highContrastColors(desktop);
+    QCOMPARE(drawn.text, drawnText);
+    QCOMPARE(drawn.back, drawnBack);
+    QVERIFY(forms::contrastRatio(drawn.text, drawn.back) >= forms::highContrastRatio);
 }
 
 QTEST_MAIN(TestToolkit)

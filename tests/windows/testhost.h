@@ -33,6 +33,7 @@ public:
         return false;
     }
     desktop::Motion motion() const override { return m_motion; }
+    desktop::Contrast contrast() const override { return desktop::Contrast::Design; }
     desktop::TitleBars titleBars() const override { return desktop::TitleBars::WindowManager; }
     const QIcon &icon() const override { return m_icon; }
     std::optional<QMargins> lastTitleFrame() const override { return m_lastTitleFrame; }

@@ -1,0 +1,276 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#include "desktop/freedesktop.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <utility>
+
+#include "desktop/motion.h"
+#include "desktop/x11.h"
+
+namespace desktop {
+
+namespace {
+
+// A file rewritten many times a second is read again at most this often.
+constexpr int kdeglobalsRereadMs = 50;
+// How long the portal may take over its first answer at all.
+constexpr int portalAnswerTimeoutMs = 5000;
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString portalSettings = QStringLiteral("org.freedesktop.portal.Settings");
+const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString gnomeAnimations = QStringLiteral("enable-animations");
+const QString gnomeA11yInterface = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString gnomeHighContrast = QStringLiteral("high-contrast");
+
+class XsettingsSource : public SettingsSource {
+public:
+    explicit XsettingsSource(std::chrono::milliseconds followAfter)
+    {
+        read();
+        QTimer::singleShot(followAfter, this, [this] {
+            watchXsettings(*this, [this] { update(); });
+            update();
+        });
+    }
+
+    std::optional<bool> animations() const override { return m_animations; }
+    std::optional<bool> highContrast() const override { return m_highContrast; }
+
+private:
+    void read()
+    {
+        const QByteArray property = xsettingsProperty();
+        m_animations = xsettingsEnableAnimations(property);
+        const std::optional<QByteArray> theme = xsettingsThemeName(property);
+        m_highContrast = theme ? std::optional(isHighContrastTheme(*theme)) : std::nullopt;
+    }
+
+    void update()
+    {
+        const auto before = std::pair(m_animations, m_highContrast);
+        read();
+        if (std::pair(m_animations, m_highContrast) != before)
+            emit changed();
+    }
+
+    std::optional<bool> m_animations;
+    std::optional<bool> m_highContrast;
+};
+
+class KdeglobalsSource : public SettingsSource {
+    Q_OBJECT
+
+public:
+    explicit KdeglobalsSource(std::chrono::milliseconds followAfter)
+        : m_factor(kdeAnimationDurationFactor())
+    {
+        m_reread.setSingleShot(true);
+        m_reread.setInterval(kdeglobalsRereadMs);
+        QObject::connect(&m_reread, &QTimer::timeout, this, [this] { reread(); });
+        QTimer::singleShot(followAfter, this, [this] { follow(); });
+    }
+
+    std::optional<bool> animations() const override
+    {
+        return m_factor && *m_factor == 0 ? std::optional(false) : std::nullopt;
+    }
+    std::optional<bool> highContrast() const override { return std::nullopt; }
+
+public slots:
+    // A burst of changes is read once, at its first change's delay.
+    void configChanged()
+    {
+        if (!m_reread.isActive())
+            m_reread.start();
+    }
+
+private:
+    void follow()
+    {
+        QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
+                         &KdeglobalsSource::configChanged);
+        QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                         &KdeglobalsSource::configChanged);
+        watch();
+        QDBusConnection bus = sessionBusIfAny();
+        if (bus.isConnected())
+            bus.connect(QString(), QStringLiteral("/kdeglobals"),
+                        QStringLiteral("org.kde.kconfig.notify"), QStringLiteral("ConfigChanged"),
+                        this, SLOT(configChanged()));
+        reread();
+    }
+
+    // KConfig writes a new file in place of the old, which a watch on the
+    // file alone loses: its folder is watched too, for a file that comes.
+    void watch()
+    {
+        QStringList paths =
+            QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+        for (const QString &folder : std::as_const(paths))
+            paths.append(QDir(folder).filePath(QStringLiteral("kdeglobals")));
+        const QStringList watched = m_watcher.files() + m_watcher.directories();
+        QStringList missing;
+        for (const QString &path : std::as_const(paths))
+            if (!watched.contains(path) && QFileInfo::exists(path))
+                missing.append(path);
+        if (!missing.isEmpty())
+            m_watcher.addPaths(missing);
+    }
+
+    void reread()
+    {
+        watch();
+        const std::optional<double> factor = kdeAnimationDurationFactor();
+        const bool before = animations() == false;
+        m_factor = factor;
+        if ((animations() == false) != before)
+            emit changed();
+    }
+
+    std::optional<double> m_factor;
+    QTimer m_reread;
+    QFileSystemWatcher m_watcher;
+};
+
+class PortalSource : public SettingsSource {
+    Q_OBJECT
+
+public:
+    PortalSource(const QDBusConnection &bus, std::chrono::milliseconds startWait)
+    {
+        if (!bus.isConnected())
+            return;
+        QDBusConnection(bus).connect(QString(), portalPath, portalSettings,
+                                     QStringLiteral("SettingChanged"), this,
+                                     SLOT(settingChanged(QString, QString, QDBusVariant)));
+        QDBusMessage readAll = QDBusMessage::createMethodCall(
+            portalService, portalPath, portalSettings, QStringLiteral("ReadAll"));
+        readAll << QStringList{gnomeInterface, gnomeA11yInterface};
+        const QDBusPendingCall call = bus.asyncCall(readAll, portalAnswerTimeoutMs);
+        // The bus's own thread takes the answer in, so it is only looked
+        // at here, for no longer than asked.
+        const QDeadlineTimer deadline(startWait);
+        while (!call.isFinished() && !deadline.hasExpired())
+            QThread::usleep(100);
+        if (call.isFinished()) {
+            takeAll(call.reply());
+            return;
+        }
+        auto *watcher = new QDBusPendingCallWatcher(call, this);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                         [this](QDBusPendingCallWatcher *finished) {
+                             finished->deleteLater();
+                             const auto before = std::pair(m_animations, m_highContrast);
+                             takeAll(finished->reply());
+                             if (std::pair(m_animations, m_highContrast) != before)
+                                 emit changed();
+                         });
+    }
+
+    std::optional<bool> animations() const override { return m_animations; }
+    std::optional<bool> highContrast() const override { return m_highContrast; }
+
+public slots:
+    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+    {
+        const auto before = std::pair(m_animations, m_highContrast);
+        take(group, key, value.variant());
+        if (std::pair(m_animations, m_highContrast) != before)
+            emit changed();
+    }
+
+private:
+    // An answer of any other kind (an error, a portal without the
+    // namespaces) leaves the settings unsaid.
+    void takeAll(const QDBusMessage &reply)
+    {
+        if (reply.type() != QDBusMessage::ReplyMessage ||
+            reply.signature() != QLatin1String("a{sa{sv}}"))
+            return;
+        QMap<QString, QVariantMap> groups;
+        reply.arguments().constFirst().value<QDBusArgument>() >> groups;
+        for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+            for (auto entry = group->cbegin(); entry != group->cend(); ++entry)
+                take(group.key(), entry.key(), entry.value());
+    }
+
+    void take(const QString &group, const QString &key, const QVariant &value)
+    {
+        std::optional<bool> *setting = nullptr;
+        if (group == gnomeInterface && key == gnomeAnimations)
+            setting = &m_animations;
+        else if (group == gnomeA11yInterface && key == gnomeHighContrast)
+            setting = &m_highContrast;
+        if (setting)
+            *setting = value.metaType() == QMetaType::fromType<bool>()
+                           ? std::optional(value.toBool())
+                           : std::nullopt;
+    }
+
+    std::optional<bool> m_animations;
+    std::optional<bool> m_highContrast;
+};
+
+} // namespace
+
+std::unique_ptr<SettingsSource> xsettingsSource(std::chrono::milliseconds followAfter)
+{
+    return std::make_unique<XsettingsSource>(followAfter);
+}
+
+std::unique_ptr<SettingsSource> kdeglobalsSource(std::chrono::milliseconds followAfter)
+{
+    return std::make_unique<KdeglobalsSource>(followAfter);
+}
+
+std::unique_ptr<SettingsSource> portalSource(const QDBusConnection &bus,
+                                             std::chrono::milliseconds startWait)
+{
+    return std::make_unique<PortalSource>(bus, startWait);
+}
+
+QDBusConnection sessionBusIfAny()
+{
+    const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !QFileInfo::exists(runtimeBus)))
+        return QDBusConnection(QStringLiteral("vantrel-no-bus"));
+    return QDBusConnection::sessionBus();
+}
+
+std::vector<std::unique_ptr<SettingsSource>> platformSources()
+{
+    // A few milliseconds: the portal answers in well under one.
+    constexpr std::chrono::milliseconds portalStartWait(5);
+    // The watches are set up once the first frame is out: their round
+    // trips to the X server and the bus are no part of the start.
+    constexpr std::chrono::milliseconds followAfterStart(250);
+    std::vector<std::unique_ptr<SettingsSource>> sources;
+    sources.push_back(xsettingsSource(followAfterStart));
+    sources.push_back(kdeglobalsSource(followAfterStart));
+    // On X11 GNOME's settings come through XSETTINGS; the portal is for
+    // Wayland clients.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        sources.push_back(portalSource(sessionBusIfAny(), portalStartWait));
+    return sources;
+}
+
+} // namespace desktop
+
+#include "freedesktop.moc"

@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "desktop/motion.h"
+
+namespace desktop {
+
+// Whether the windows keep their design colours, or draw their texts and
+// shapes in fixed colours of high contrast for a user who cannot read the
+// design's (cyan and random colours on navy).
+enum class Contrast { Design, High };
+
+// One place where the desktop keeps its accessibility settings, followed
+// while the program runs. Each platform has its sources in a file of its
+// own; the program only combines what they say.
+class SettingsSource : public QObject {
+    Q_OBJECT
+
+public:
+    // Whether the desktop lets things move; nothing when this source does
+    // not say, or cannot be read.
+    virtual std::optional<bool> animations() const = 0;
+    // Whether the desktop asks for high contrast; nothing likewise.
+    virtual std::optional<bool> highContrast() const = 0;
+
+signals:
+    // What the source says may have changed.
+    void changed();
+};
+
+// The sources of the platform the program runs on, each read once here and
+// followed from the event loop on.
+std::vector<std::unique_ptr<SettingsSource>> platformSources();
+
+// What the command line asked for.
+struct LookOptions {
+    bool reduceMotion = false;
+    bool highContrast = false;
+};
+
+// What the options and the desktop ask of the windows' looks: the options
+// win; otherwise a single source that turns animations off, or asks for high
+// contrast, is enough, as each desktop program of that desktop would do.
+class DesktopSettings : public QObject {
+    Q_OBJECT
+
+public:
+    DesktopSettings(LookOptions options, std::vector<std::unique_ptr<SettingsSource>> sources);
+    explicit DesktopSettings(LookOptions options);
+    ~DesktopSettings() override;
+
+    Motion motion() const { return m_motion; }
+    Contrast contrast() const { return m_contrast; }
+
+signals:
+    // motion() or contrast() is no longer what it was.
+    void changed();
+
+private:
+    void update();
+
+    LookOptions m_options;
+    std::vector<std::unique_ptr<SettingsSource>> m_sources;
+    Motion m_motion = Motion::Animated;
+    Contrast m_contrast = Contrast::Design;
+};
+
+} // namespace desktop

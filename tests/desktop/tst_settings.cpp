@@ -1,0 +1,558 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <optional>
+
+#include "desktop/freedesktop.h"
+#include "desktop/settings.h"
+#include "tests/desktop/scratchconfig.h"
+
+using desktop::Contrast;
+using desktop::Motion;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Groups = QMap<QString, QVariantMap>;
+using SaidList = QList<QPair<int, int>>;
+using Notice = QMap<QString, QByteArrayList>;
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString portalSettings = QStringLiteral("org.freedesktop.portal.Settings");
+const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
+const QString gnomeA11y = QStringLiteral("org.gnome.desktop.a11y.interface");
+
+const QByteArray instant = "[KDE]\nAnimationDurationFactor=0\n";
+const QByteArray normalSpeed = "[KDE]\nAnimationDurationFactor=1\n";
+
+// A source that says what a test tells it to.
+class ScriptedSource : public desktop::SettingsSource {
+public:
+    std::optional<bool> animations() const override { return m_animations; }
+    std::optional<bool> highContrast() const override { return m_highContrast; }
+    void say(std::optional<bool> animations, std::optional<bool> highContrast)
+    {
+        m_animations = animations;
+        m_highContrast = highContrast;
+        emit changed();
+    }
+
+private:
+    std::optional<bool> m_animations;
+    std::optional<bool> m_highContrast;
+};
+
+std::optional<bool> said(int value) { return value < 0 ? std::nullopt : std::optional(value == 1); }
+
+// A session bus of the suite's own, so that neither the machine's bus nor
+// its portal takes part.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                               QStringLiteral("--print-address=1")});
+        m_daemon.start();
+        if (!m_daemon.waitForStarted(30000))
+            return;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(30000)) {
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(30000);
+    }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// The desktop portal's Settings as a test has it answer: at once, when told
+// to, or never. It runs on a thread of its own, as a portal runs in a
+// process of its own, so that it answers while the program waits.
+class FakePortal : public QDBusVirtualObject {
+public:
+    enum class Answer { AtOnce, WhenTold, Never };
+
+    FakePortal(Answer answer, Groups groups) : m_answer(answer), m_groups(std::move(groups)) {}
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() != QLatin1String("ReadAll"))
+            return false;
+        m_asked = message;
+        if (m_answer == Answer::AtOnce)
+            answer(connection);
+        return true;
+    }
+    QString introspect(const QString &) const override { return {}; }
+
+    // Answers the question asked, or the next one at once.
+    void answer(const QDBusConnection &connection)
+    {
+        if (m_asked.type() == QDBusMessage::MethodCallMessage)
+            connection.send(m_asked.createReply(QVariant::fromValue(m_groups)));
+        else
+            m_answer = Answer::AtOnce;
+    }
+
+private:
+    Answer m_answer;
+    Groups m_groups;
+    QDBusMessage m_asked;
+};
+
+class PortalThread {
+public:
+    PortalThread(const QString &address, FakePortal::Answer answer, const Groups &groups)
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_context,
+            [=] {
+                m_portal = new FakePortal(answer, groups);
+                m_portal->moveToThread(&m_thread);
+                QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
+                bus.registerService(portalService);
+                bus.registerVirtualObject(portalPath, m_portal);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~PortalThread()
+    {
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this] {
+                QDBusConnection::disconnectFromBus(connectionName);
+                delete m_portal;
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void answer()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { m_portal->answer(QDBusConnection(connectionName)); },
+            Qt::BlockingQueuedConnection);
+    }
+
+private:
+    static inline const QString connectionName = QStringLiteral("fake-portal");
+    QThread m_thread;
+    QObject m_context;
+    FakePortal *m_portal = nullptr;
+};
+
+Groups portalGroups(int animations, int highContrast)
+{
+    Groups groups;
+    if (animations >= 0)
+        groups[gnomeInterface][QStringLiteral("enable-animations")] = animations == 1;
+    if (highContrast >= 0)
+        groups[gnomeA11y][QStringLiteral("high-contrast")] = highContrast == 1;
+    return groups;
+}
+
+// The number of files the process holds open: a watch that grows with
+// every change would hold more.
+qsizetype openFiles() { return QDir(QStringLiteral("/proc/self/fd")).count(); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(Motion)
+Q_DECLARE_METATYPE(Contrast)
+Q_DECLARE_METATYPE(FakePortal::Answer)
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_bus.reset(); }
+
+    void optionsAndSourcesCombined_data();
+    void optionsAndSourcesCombined();
+    void changedOnlyWhenTheLooksChange();
+
+    void kdeglobalsFollowed_data();
+    void kdeglobalsFollowed();
+    void kdeglobalsChangedBeforeTheWatch();
+    void kdeglobalsRewrittenOverAndOver();
+
+    void portalReadAtStart_data();
+    void portalReadAtStart();
+    void portalChangesFollowed_data();
+    void portalChangesFollowed();
+    void noBusNoPortal();
+
+    void xsettingsFollowed();
+
+private:
+    QDBusConnection sender() const { return QDBusConnection(QStringLiteral("suite")); }
+    std::unique_ptr<PrivateBus> m_bus;
+};
+
+void TestSettings::initTestCase()
+{
+    qDBusRegisterMetaType<Groups>();
+    qDBusRegisterMetaType<QByteArrayList>();
+    qDBusRegisterMetaType<Notice>();
+    m_bus = std::make_unique<PrivateBus>();
+    QVERIFY2(!m_bus->address().isEmpty(), "dbus-daemon did not start");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+    QVERIFY(QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("suite")).isConnected());
+}
+
+void TestSettings::optionsAndSourcesCombined_data()
+{
+    QTest::addColumn<bool>("reduceMotion");
+    QTest::addColumn<bool>("highContrast");
+    // What each source says of animations and of high contrast: -1 nothing,
+    // 0 no, 1 yes.
+    QTest::addColumn<SaidList>("sources");
+    QTest::addColumn<Motion>("motion");
+    QTest::addColumn<Contrast>("contrast");
+    using Said = SaidList;
+    QTest::newRow("no source, no option")
+        << false << false << Said{} << Motion::Animated << Contrast::Design;
+    QTest::newRow("sources that say nothing")
+        << false << false << Said{{-1, -1}, {-1, -1}} << Motion::Animated << Contrast::Design;
+    QTest::newRow("one source turns animations off")
+        << false << false << Said{{-1, -1}, {0, -1}} << Motion::Reduced << Contrast::Design;
+    QTest::newRow("another's animations on do not overrule it")
+        << false << false << Said{{0, -1}, {1, -1}} << Motion::Reduced << Contrast::Design;
+    QTest::newRow("animations on everywhere")
+        << false << false << Said{{1, 0}, {1, 0}} << Motion::Animated << Contrast::Design;
+    QTest::newRow("one source asks for high contrast")
+        << false << false << Said{{1, 0}, {-1, 1}} << Motion::Animated << Contrast::High;
+    QTest::newRow("the option holds still whatever the sources say")
+        << true << false << Said{{1, 0}} << Motion::Reduced << Contrast::Design;
+    QTest::newRow("the option asks for high contrast whatever the sources say")
+        << false << true << Said{{1, 0}} << Motion::Animated << Contrast::High;
+    QTest::newRow("the options alone")
+        << true << true << Said{} << Motion::Reduced << Contrast::High;
+}
+
+void TestSettings::optionsAndSourcesCombined()
+{
+    QFETCH(bool, reduceMotion);
+    QFETCH(bool, highContrast);
+    QFETCH(SaidList, sources);
+    QFETCH(Motion, motion);
+    QFETCH(Contrast, contrast);
+    std::vector<std::unique_ptr<desktop::SettingsSource>> scripted;
+    for (const auto &[animations, high] : sources) {
+        auto source = std::make_unique<ScriptedSource>();
+        source->say(said(animations), said(high));
+        scripted.push_back(std::move(source));
+    }
+    const desktop::DesktopSettings settings({reduceMotion, highContrast}, std::move(scripted));
+    QCOMPARE(settings.motion(), motion);
+    QCOMPARE(settings.contrast(), contrast);
+}
+
+void TestSettings::changedOnlyWhenTheLooksChange()
+{
+    auto owned = std::make_unique<ScriptedSource>();
+    ScriptedSource &source = *owned;
+    std::vector<std::unique_ptr<desktop::SettingsSource>> sources;
+    sources.push_back(std::move(owned));
+    desktop::DesktopSettings settings({}, std::move(sources));
+    QSignalSpy changed(&settings, &desktop::DesktopSettings::changed);
+
+    source.say(true, false); // what was already so
+    QCOMPARE(changed.count(), 0);
+    source.say(false, std::nullopt);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(settings.motion(), Motion::Reduced);
+    source.say(false, true);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(settings.contrast(), Contrast::High);
+    source.say(std::nullopt, std::nullopt);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(settings.motion(), Motion::Animated);
+    QCOMPARE(settings.contrast(), Contrast::Design);
+}
+
+void TestSettings::kdeglobalsFollowed_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("fileAtStart");
+    QTest::addColumn<bool>("folderAtStart");
+    // KConfig's notice after no change, after every change, or after the
+    // first alone.
+    QTest::addColumn<int>("notices");
+    QTest::newRow("rewritten in place, no notice") << false << true << true << 0;
+    QTest::newRow("replaced as KConfig saves it, no notice") << true << true << true << 0;
+    QTest::newRow("replaced as KConfig saves it, with KConfig's notice")
+        << true << true << true << 2;
+    QTest::newRow("a file that comes later in a folder there at the start, no notice")
+        << true << false << true << 0;
+    // Nothing is watched where no folder was: only the notice tells.
+    QTest::newRow("in a folder made after the start, with KConfig's notice")
+        << true << false << false << 2;
+    QTest::newRow("in a folder made after the start, told once and watched from then on")
+        << true << false << false << 1;
+}
+
+// Instant turns animations off at the next read, and the normal speed back
+// on; whether the file watch or KConfig's notice tells of it.
+void TestSettings::kdeglobalsFollowed()
+{
+    QFETCH(bool, replaced);
+    QFETCH(bool, fileAtStart);
+    QFETCH(bool, folderAtStart);
+    QFETCH(int, notices);
+    ScratchConfig config;
+    if (!folderAtStart)
+        QVERIFY(QDir(config.userFolder()).removeRecursively());
+    else if (fileAtStart)
+        config.writeUser(normalSpeed);
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
+    QCOMPARE(source->animations(), std::nullopt);
+    // Its watch is set up from the event loop.
+    QCoreApplication::processEvents();
+    QSignalSpy changed(source.get(), &desktop::SettingsSource::changed);
+
+    for (const QByteArray &text : {instant, normalSpeed}) {
+        QDir().mkpath(config.userFolder());
+        if (replaced)
+            config.replaceUser(text);
+        else
+            config.writeUser(text);
+        if (notices > (text == instant ? 0 : 1)) {
+            QDBusMessage message = QDBusMessage::createSignal(
+                QStringLiteral("/kdeglobals"), QStringLiteral("org.kde.kconfig.notify"),
+                QStringLiteral("ConfigChanged"));
+            message << QVariant::fromValue(
+                Notice{{QStringLiteral("KDE"), {QByteArray("AnimationDurationFactor")}}});
+            QVERIFY(sender().send(message));
+        }
+        const std::optional<bool> expected = text == instant ? std::optional(false) : std::nullopt;
+        QTRY_COMPARE_WITH_TIMEOUT(source->animations(), expected, 20000);
+    }
+    QCOMPARE(changed.count(), 2);
+}
+
+// What changed before the watch was set up is read when it is.
+void TestSettings::kdeglobalsChangedBeforeTheWatch()
+{
+    ScratchConfig config;
+    config.writeUser(normalSpeed);
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
+    config.writeUser(instant);
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 20000);
+}
+
+// A file rewritten as fast as it goes, a thousand times and more: it is
+// read while the writing goes on, the source ends with the last text, and
+// it holds no more open files than before.
+void TestSettings::kdeglobalsRewrittenOverAndOver()
+{
+    ScratchConfig config;
+    config.writeUser(normalSpeed);
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
+    QCoreApplication::processEvents();
+    const qsizetype files = openFiles();
+    int writes = 0;
+    const auto rewrite = [&](const QByteArray &text) {
+        if (++writes % 2)
+            config.replaceUser(text);
+        else
+            config.writeUser(text);
+        QCoreApplication::processEvents();
+    };
+    QDeadlineTimer bound(60s);
+    while (source->animations() != std::optional(false) && !bound.hasExpired())
+        rewrite(instant);
+    QCOMPARE(source->animations(), std::optional(false));
+    for (int i = 0; i < 1000; ++i)
+        rewrite(i % 2 ? normalSpeed : instant);
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::nullopt, 20000);
+    QCOMPARE(openFiles(), files);
+}
+
+void TestSettings::portalReadAtStart_data()
+{
+    QTest::addColumn<FakePortal::Answer>("answer");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("a portal that answers within the wait") << FakePortal::Answer::AtOnce << true;
+    QTest::newRow("a portal that answers after it") << FakePortal::Answer::WhenTold << true;
+    QTest::newRow("a portal that never answers") << FakePortal::Answer::Never << true;
+    QTest::newRow("no portal") << FakePortal::Answer::Never << false;
+}
+
+// What the portal says at start counts whenever it comes; one that is
+// missing or never answers leaves the source saying nothing, and the
+// start goes on after the wait.
+void TestSettings::portalReadAtStart()
+{
+    QFETCH(FakePortal::Answer, answer);
+    QFETCH(bool, served);
+    std::optional<PortalThread> portal;
+    if (served)
+        portal.emplace(m_bus->address(), answer, portalGroups(0, 1));
+    // The wait is the start's bound; a portal that answers at once is
+    // given the whole of a busy machine's time to do so.
+    const auto wait = answer == FakePortal::Answer::AtOnce ? 60s : 10ms;
+    const std::unique_ptr<desktop::SettingsSource> source =
+        desktop::portalSource(desktop::sessionBusIfAny(), wait);
+    QSignalSpy changed(source.get(), &desktop::SettingsSource::changed);
+    if (answer == FakePortal::Answer::AtOnce) {
+        QCOMPARE(source->animations(), std::optional(false));
+        QCOMPARE(source->highContrast(), std::optional(true));
+        return;
+    }
+    QCOMPARE(source->animations(), std::nullopt);
+    QCOMPARE(source->highContrast(), std::nullopt);
+    if (answer == FakePortal::Answer::WhenTold) {
+        portal->answer();
+        QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 20000);
+        QCOMPARE(source->highContrast(), std::optional(true));
+        QCOMPARE(changed.count(), 1);
+    }
+}
+
+void TestSettings::portalChangesFollowed_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("animations");
+    QTest::addColumn<int>("highContrast");
+    // The portal said animations on and high contrast at start.
+    QTest::newRow("animations turned off")
+        << gnomeInterface << "enable-animations" << QVariant(false) << 0 << 1;
+    QTest::newRow("high contrast turned off")
+        << gnomeA11y << "high-contrast" << QVariant(false) << 1 << 0;
+    QTest::newRow("a value of another type says nothing")
+        << gnomeInterface << "enable-animations" << QVariant(QStringLiteral("false")) << -1 << 1;
+    QTest::newRow("another key changes nothing")
+        << gnomeInterface << "cursor-blink" << QVariant(false) << 1 << 1;
+    QTest::newRow("the key in another group changes nothing")
+        << gnomeA11y << "enable-animations" << QVariant(false) << 1 << 1;
+    QTest::newRow("high contrast's key in another group changes nothing")
+        << gnomeInterface << "high-contrast" << QVariant(false) << 1 << 1;
+}
+
+// The portal's SettingChanged is followed, after an answer that came late
+// as after any other.
+void TestSettings::portalChangesFollowed()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(int, animations);
+    QFETCH(int, highContrast);
+    PortalThread portal(m_bus->address(), FakePortal::Answer::WhenTold, portalGroups(1, 1));
+    const std::unique_ptr<desktop::SettingsSource> source =
+        desktop::portalSource(desktop::sessionBusIfAny(), 0ms);
+    portal.answer();
+    QTRY_COMPARE_WITH_TIMEOUT(source->highContrast(), std::optional(true), 20000);
+    QCOMPARE(source->animations(), std::optional(true));
+
+    const auto settingChanged = [this](const QString &group, const QString &key,
+                                       const QVariant &value) {
+        QDBusMessage message = QDBusMessage::createSignal(portalPath, portalSettings,
+                                                          QStringLiteral("SettingChanged"));
+        message << group << key << QVariant::fromValue(QDBusVariant(value));
+        return sender().send(message);
+    };
+    QVERIFY(settingChanged(group, key, value));
+    const bool changes = said(animations) != std::optional(true) || highContrast != 1;
+    if (!changes) {
+        // Signals come in the order they were sent: once a later change is
+        // taken in, so was this one.
+        QVERIFY(settingChanged(gnomeA11y, QStringLiteral("high-contrast"), false));
+        QTRY_COMPARE_WITH_TIMEOUT(source->highContrast(), std::optional(false), 20000);
+        QCOMPARE(source->animations(), said(animations));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(std::pair(source->animations(), source->highContrast()),
+                              std::pair(said(animations), said(highContrast)), 20000);
+}
+
+void TestSettings::noBusNoPortal()
+{
+    const std::unique_ptr<desktop::SettingsSource> source =
+        desktop::portalSource(QDBusConnection(QStringLiteral("not connected")), 10ms);
+    QCOMPARE(source->animations(), std::nullopt);
+    QCOMPARE(source->highContrast(), std::nullopt);
+}
+
+// An XSETTINGS manager that changes its settings, goes away, and is
+// followed by another: each is taken in as it happens. On an X display
+// only (desktop.tst_settings).
+void TestSettings::xsettingsFollowed()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("XSETTINGS are served on X11 alone");
+    QTemporaryDir scratch;
+    const QString config = scratch.filePath(QStringLiteral("xsettingsd.conf"));
+    const auto serve = [&](const QByteArray &settings) {
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(settings), settings.size());
+    };
+    const auto startManager = [&](QProcess &manager) {
+        manager.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), config});
+        QVERIFY(manager.waitForStarted(30000));
+    };
+    const QByteArray animated = "Gtk/EnableAnimations 1\nNet/ThemeName \"Adwaita\"\n";
+    serve(animated);
+    auto manager = std::make_unique<QProcess>();
+    startManager(*manager);
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource(0ms)->animations() == std::optional(true),
+                             30000);
+
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::xsettingsSource(0ms);
+    QCOMPARE(source->highContrast(), std::optional(false));
+    QSignalSpy changed(source.get(), &desktop::SettingsSource::changed);
+    QCoreApplication::processEvents(); // the watch is set up from the event loop
+
+    serve("Gtk/EnableAnimations 0\nNet/ThemeName \"HighContrast\"\n");
+    ::kill(pid_t(manager->processId()), SIGHUP); // xsettingsd reads its file again
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(source->highContrast(), std::optional(true), 30000);
+
+    manager->terminate();
+    QVERIFY(manager->waitForFinished(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::nullopt, 30000);
+    QCOMPARE(source->highContrast(), std::nullopt);
+
+    serve(animated);
+    manager = std::make_unique<QProcess>();
+    startManager(*manager);
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(true), 30000);
+    QCOMPARE(source->highContrast(), std::optional(false));
+    QVERIFY(changed.count() >= 3);
+    manager->terminate();
+    QVERIFY(manager->waitForFinished(30000));
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
