@@ -98,6 +98,8 @@ private slots:
 
     void animationsRestWhileTheWindowIsUnseen_data();
     void animationsRestWhileTheWindowIsUnseen();
+    void animationsHeldStillWhileUnseen_data();
+    void animationsHeldStillWhileUnseen();
 };
 
 void TestToolkit::roundingGoesHalfToEven_data()
@@ -842,6 +844,46 @@ void TestToolkit::animationsRestWhileTheWindowIsUnseen()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(animation.isActive(), running);
+    QVERIFY(animations.resting().isEmpty());
+}
+
+void TestToolkit::animationsHeldStillWhileUnseen_data()
+{
+    QTest::addColumn<bool>("stillFirst");
+    QTest::newRow("held still while resting, it stays stopped once seen again") << true;
+    QTest::newRow("let move while unseen, it rests until seen") << false;
+}
+
+// Reduced motion turned on or off while nothing of the window can be seen:
+// a timer held still must not come back with the window, and one let move
+// must wait for it.
+void TestToolkit::animationsHeldStillWhileUnseen()
+{
+    QFETCH(bool, stillFirst);
+    QWidget window;
+    window.resize(50, 50);
+    forms::Animations animations(window);
+    QTimer animation;
+    animation.setInterval(100);
+    animations.add(animation);
+    if (stillFirst)
+        animation.start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    window.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.windowHandle()->isExposed(), 20000);
+    animations.setStill(stillFirst);
+    QVERIFY(!animation.isActive());
+    QCOMPARE(animations.resting().size(), stillFirst ? 0 : 1);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(animation.isActive(), !stillFirst);
+    animations.setStill(true);
+    QVERIFY(!animation.isActive());
+    animations.setStill(false);
+    QVERIFY(animation.isActive());
     QVERIFY(animations.resting().isEmpty());
 }
 
