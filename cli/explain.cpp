@@ -11,13 +11,13 @@
 #include <rapidjson/writer.h>
 #include <string>
 #include <string_view>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/explanation.h"
 #include "engine/personalitytexts.h"
 #include "engine/terminaltext.h"
+
+#include "cli/terminal.h"
 
 namespace cli {
 
@@ -76,7 +76,7 @@ private:
         m_beforeRead();
         m_pos = 0;
         m_end = 0;
-        const ssize_t got = ::read(fileno(m_in), m_buffer.data(), m_buffer.size());
+        const std::ptrdiff_t got = readAvailable(m_in, m_buffer.data(), m_buffer.size());
         if (got < 0)
             m_error = errno;
         else
@@ -216,19 +216,6 @@ Decoded decode(const Input &input)
     else if (decoded.name.size() > longestName)
         decoded.problem = QStringLiteral("longer than %1 characters").arg(longestName);
     return decoded;
-}
-
-// The width to wrap at: the terminal's when standard output is one, 0 (no
-// wrapping) when it goes to a file or a pipe.
-int outputWidth(std::FILE *out)
-{
-    const int fd = fileno(out);
-    if (!isatty(fd))
-        return 0;
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 80;
 }
 
 // A number's decimal digits, with no locale and no allocation.
@@ -567,7 +554,7 @@ QString wrapped(const QString &text, int width, const QString &first, const QStr
 int explainNames(const CommandLine &commandLine, std::FILE *in, std::FILE *out, std::FILE *err)
 {
     Output output(out);
-    Explainer explainer(commandLine.json, outputWidth(out), output, err);
+    Explainer explainer(commandLine.json, terminalWidth(out), output, err);
     bool allExplained = true;
     if (!commandLine.names.isEmpty()) {
         for (qsizetype i = 0; i < commandLine.names.size() && !output.error(); ++i)

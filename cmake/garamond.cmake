@@ -2,9 +2,9 @@
 # the result text is laid out for them: Debian's EB Garamond with its lining
 # figures made the default digits, derived by resources/lining_figures.py.
 find_file(EBGARAMOND_REGULAR EBGaramond12-Regular.otf
-          PATHS /usr/share/fonts/opentype/ebgaramond REQUIRED)
+          PATHS /usr/share/fonts/opentype/ebgaramond NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(EBGARAMOND_BOLD EBGaramond12-Bold.otf
-          PATHS /usr/share/fonts/opentype/ebgaramond REQUIRED)
+          PATHS /usr/share/fonts/opentype/ebgaramond NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 # Debian's own Python, which has python3-fonttools.
 find_program(DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 

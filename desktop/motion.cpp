@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "desktop/systemsettings.h"
 #include "desktop/x11.h"
 
 namespace desktop {
@@ -276,6 +277,8 @@ std::optional<bool> xsettingsEnableAnimations(QByteArrayView property)
 
 Motion desktopMotion(QByteArrayView xsettings)
 {
+    if (systemAnimations() == false)
+        return Motion::Reduced;
     const std::optional<bool> gtkAnimations = xsettingsEnableAnimations(xsettings);
     if (gtkAnimations && !*gtkAnimations)
         return Motion::Reduced;

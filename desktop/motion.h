@@ -17,8 +17,9 @@ enum class Motion { Animated, Reduced };
 // hold the setting as an integer, or is not a well-formed property.
 std::optional<bool> xsettingsEnableAnimations(QByteArrayView property);
 
-// What the desktop asks for, read once: the XSETTINGS property given (from
-// X11; empty elsewhere), then KDE's AnimationDurationFactor in the kdeglobals
+// What the desktop asks for, read once: the system's own animation setting
+// where it has one (Windows), the XSETTINGS property given (from X11; empty
+// elsewhere), then KDE's AnimationDurationFactor in the kdeglobals
 // files among the generic configuration places, merged as KDE's own
 // configuration library merges them: the user's file overrules the
 // system's, except where a system file locks the entry or the [KDE] group

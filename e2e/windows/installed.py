@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""The Windows release as a user meets it, under Wine: installed silently
+into a fresh Wine prefix, its windows driven on a real X desktop (run this
+step under e2e/desktop.sh), its command line compared byte for byte with
+the Linux build's, and uninstalled silently again.
+
+    installed.py install   SETUP.EXE
+    installed.py windows
+    installed.py cli       LINUX_PROGRAM NAMES_SEED
+    installed.py uninstall
+
+Each step runs in the Wine prefix WINEPREFIX names (install makes it afresh)
+and waits, at its end, until every Wine process of the prefix has ended.
+"""
+
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from driver import (TIMEOUT, CaseFailure, check, frame_extents, personality_number,  # noqa: E402
+                    press, run, type_text, wait_for, work_area, x_geometry, x_property)
+
+APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
+SHORTCUT = "Vantrel Dedadaveve.lnk"
+# Wine starts slowly on a busy machine, and its first window with it.
+WINE_TIMEOUT = 120.0
+RESULT_CAPTION = "INTERPRETATION RESULT - '{}'"
+
+
+def wine_environment():
+    env = dict(os.environ)
+    env.setdefault("WINEDEBUG", "-all")
+    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    # Wine reads the Unix side's arguments and file names in the locale's
+    # encoding.
+    env["LC_ALL"] = "C.UTF-8"
+    return env
+
+
+def wine(*arguments, **options):
+    return subprocess.run(["wine", *arguments], env=wine_environment(), **options)
+
+
+def wine_path(windows_path):
+    """The Linux path of a Windows path in the prefix."""
+    out = wine("winepath", "-u", windows_path, capture_output=True, text=True, check=True)
+    return out.stdout.strip()
+
+
+def wait_for_prefix():
+    """Waits until every process of the prefix has ended (the uninstaller
+    goes on in a copy of itself after the one started has ended)."""
+    subprocess.run(["wineserver", "-w"], env=wine_environment(), check=True,
+                   timeout=WINE_TIMEOUT)
+
+
+def user_folder(variable):
+    out = wine("cmd", "/c", "echo %{}%".format(variable), capture_output=True, text=True,
+               check=True)
+    return wine_path(out.stdout.strip())
+
+
+def install_dir():
+    return os.path.join(user_folder("LOCALAPPDATA"), "Programs", "Vantrel")
+
+
+def start_menu():
+    return os.path.join(user_folder("APPDATA"), "Microsoft", "Windows", "Start Menu", "Programs")
+
+
+def registered():
+    query = wine("reg", "query", APP_KEY, capture_output=True, text=True)
+    return query.returncode == 0, query.stdout
+
+
+def installed_files(folder):
+    found = []
+    for root, _, names in os.walk(folder):
+        found.extend(os.path.relpath(os.path.join(root, n), folder) for n in names)
+    return sorted(found)
+
+
+def step_install(setup):
+    prefix = os.environ["WINEPREFIX"]
+    subprocess.run(["rm", "-rf", prefix], check=True)
+    boot = wine("wineboot", "-i", capture_output=True, timeout=WINE_TIMEOUT)
+    check(boot.returncode == 0, "wineboot failed: {}".format(boot.stderr))
+    wait_for_prefix()
+    result = wine(setup, "/S", capture_output=True, timeout=WINE_TIMEOUT)
+    check(result.returncode == 0, "the installer ended with {}".format(result.returncode))
+    wait_for_prefix()
+    folder = install_dir()
+    files = installed_files(folder)
+    for needed in ("vantrel.exe", "vantrel.com", "uninstall.exe", "Qt6Core.dll",
+                   "Qt6Gui.dll", "Qt6Widgets.dll", os.path.join("platforms", "qwindows.dll"),
+                   "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
+                   os.path.join("licences", "vantrel.txt"),
+                   os.path.join("licences", "qt-source.txt"),
+                   os.path.join("licences", "qt", "LGPL-3.0-only.txt")):
+        check(needed in files, "{} not installed in {}: {}".format(needed, folder, files))
+    check(os.path.exists(os.path.join(start_menu(), SHORTCUT)),
+          "no Start-menu entry in {}".format(start_menu()))
+    found, values = registered()
+    check(found, "no uninstall entry {}".format(APP_KEY))
+    for value in ("DisplayName", "UninstallString", "QuietUninstallString", "DisplayVersion"):
+        check(value in values, "no {} in the uninstall entry: {}".format(value, values))
+    print("installed {} files into {}".format(len(files), folder))
+
+
+# The windows, found as the X server has them: Wine maps each Win32 window
+# as an X window of the program's class.
+
+def program_windows():
+    out = run("xdotool", "search", "--onlyvisible", "--class", "vantrel.exe", check_status=False)
+    return [int(xid) for xid in out.split()]
+
+
+def only_window(description, accept=lambda xid: True, timeout=TIMEOUT):
+    def probe():
+        xids = program_windows()
+        wanted = [xid for xid in xids if accept(xid)]
+        names = [x_property(xid, "WM_NAME") for xid in xids]
+        return (wanted[0] if len(xids) == 1 and wanted else None), names
+    return wait_for(description, probe, timeout)
+
+
+def caption(xid):
+    value = x_property(xid, "WM_NAME") or ""
+    return value.strip('"') if value.startswith('"') else value
+
+
+def net_states(xid):
+    return x_property(xid, "_NET_WM_STATE") or ""
+
+
+def motif_decorations(xid):
+    """The decorations Wine asks of the window manager (flags, functions,
+    decorations...), from _MOTIF_WM_HINTS."""
+    value = x_property(xid, "_MOTIF_WM_HINTS")
+    parts = [int(p, 0) for p in value.replace(",", " ").split()] if value else []
+    return parts[2] if len(parts) > 2 else None
+
+
+MWM_DECOR_BORDER, MWM_DECOR_TITLE, MWM_DECOR_MENU = 0x2, 0x8, 0x10
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
+
+def frame_rect(xid):
+    x, y, width, height = x_geometry(xid)
+    left, right, top, bottom = frame_extents(xid) or (0, 0, 0, 0)
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def check_centred(xid, what):
+    def probe():
+        x, y, width, height = frame_rect(xid)
+        area_x, area_y, area_width, area_height = work_area()
+        dx = x + width / 2 - (area_x + area_width / 2)
+        dy = y + height / 2 - (area_y + area_height / 2)
+        return (True if abs(dx) <= 2 and abs(dy) <= 2 else None), (dx, dy)
+    wait_for("the {} centred on the work area".format(what), probe)
+
+
+def check_off_taskbar(xid, what):
+    wait_for("the {} off the taskbar".format(what),
+             lambda: (True if "_NET_WM_STATE_SKIP_TASKBAR" in net_states(xid) else None,
+                      net_states(xid)))
+
+
+def wait_focus(xid, what):
+    wait_for("the keyboard on the {}".format(what),
+             lambda: (True if run("xdotool", "getwindowfocus").strip() == str(xid) else None,
+                      run("xdotool", "getwindowfocus").strip()))
+
+
+def step_windows():
+    program = os.path.join(install_dir(), "vantrel.exe")
+    log = tempfile.TemporaryFile()
+    process = subprocess.Popen(["wine", program], env=wine_environment(), stdin=subprocess.DEVNULL,
+                               stdout=log, stderr=subprocess.STDOUT)
+    try:
+        main = only_window("the main window", timeout=WINE_TIMEOUT)
+        check_centred(main, "main window")
+        check_off_taskbar(main, "main window")
+        decorations = motif_decorations(main)
+        check(decorations is None or not decorations & MWM_DECOR_TITLE,
+              "the main window asks for a title bar: {}".format(decorations))
+        x, y, _, _ = x_geometry(main)
+
+        # About, and any key back to the main window.
+        run("xdotool", "mousemove", "--sync", str(x + 1 + round((3600 + 855 / 2) / 15)),
+            str(y + 1 + round((2520 + 375 / 2) / 15)))
+        run("xdotool", "click", "1")
+        about = only_window("the About window", lambda xid: xid != main)
+        check_centred(about, "About window")
+        wait_focus(about, "About window")
+        press("k")
+        main = only_window("the main window again")
+        wait_focus(main, "main window")
+
+        name = "Mary ann JONES"
+        type_text(name)
+        press("Return")
+        result = only_window("the result window",
+                             lambda xid: caption(xid) == RESULT_CAPTION.format(name),
+                             timeout=WINE_TIMEOUT)
+        check_centred(result, "result window")
+        check_off_taskbar(result, "result window")
+        decorations = motif_decorations(result)
+        check(decorations is not None and decorations & MWM_DECOR_TITLE,
+              "the result window asks for no title bar: {}".format(decorations))
+        for button, flag in (("control menu", MWM_DECOR_MENU), ("minimise", MWM_DECOR_MINIMIZE),
+                             ("maximise", MWM_DECOR_MAXIMIZE)):
+            check(not decorations & flag, "the result window has a {} button".format(button))
+        print("result window: {!r}, number {}".format(caption(result), personality_number(name)))
+
+        # Again (Enter), then Escape in the name box ends the program.
+        wait_focus(result, "result window")
+        press("Return")
+        main = only_window("the main window after Again", lambda xid: xid != result)
+        wait_focus(main, "main window")
+        press("Escape")
+        status = process.wait(WINE_TIMEOUT)
+        check(status == 0, "the program ended with status {}".format(status))
+    except BaseException:
+        log.seek(0)
+        sys.stderr.write(log.read().decode(errors="replace"))
+        raise
+    finally:
+        if process.poll() is None:
+            process.kill()
+            subprocess.run(["wineserver", "-k"], env=wine_environment())
+    wait_for_prefix()
+
+
+def mixed_names(seed, count):
+    """Names of every kind the command line must handle alike everywhere."""
+    rng = random.Random(seed)
+    alphabet = ("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                "\u00e9\u00fc\u00df\u00c5\u0107\u0416\u03a9\u05d0\u0645\u4e2d\u6587"
+                "\U0001f600\U0001d11e\ufeff\u200b'-.,0123456789")
+    controls = "\t\x01\x1b\x7f\r"
+    lines = []
+    for i in range(count):
+        kind = i % 10
+        if kind == 0:
+            lines.append("")
+        elif kind == 1:
+            lines.append("   ")
+        elif kind == 2:
+            lines.append("".join(rng.choice(alphabet + controls) for _ in range(rng.randint(1, 30))))
+        elif kind == 3 and i % 500 == 3:
+            lines.append("".join(rng.choice(alphabet) for _ in range(rng.randint(3000, 40000))))
+        else:
+            lines.append("".join(rng.choice(alphabet) for _ in range(rng.randint(1, 40))))
+    data = "\n".join(lines).encode("utf-8", "surrogatepass")
+    # Some lines that are not UTF-8, and CR LF ends.
+    return data + b"\n\xff\xfe broken\r\nlast line\r\n"
+
+
+def step_cli(linux_program, seed):
+    program = os.path.join(install_dir(), "vantrel.com")
+    names = mixed_names(int(seed), 3000)
+    cases = [["--explain"], ["--explain", "--json"], ["--help"], ["--version"],
+             ["--explain", "Zo\u00eb \u00c5sa", "\u4e2d\u6587"], ["--bogus"]]
+    for arguments in cases:
+        given = names if arguments in (["--explain"], ["--explain", "--json"]) else b""
+        linux = subprocess.run([linux_program, *arguments], input=given, capture_output=True,
+                               env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8"))
+        windows = wine(program, *arguments, input=given, capture_output=True,
+                       timeout=WINE_TIMEOUT)
+        for stream in ("stdout", "stderr"):
+            expected, got = getattr(linux, stream), getattr(windows, stream)
+            if expected != got:
+                at = next((i for i, (a, b) in enumerate(zip(expected, got)) if a != b),
+                          min(len(expected), len(got)))
+                raise CaseFailure("{} {}: {} bytes from Windows, {} from Linux, first differing "
+                                  "at {}: {!r} against {!r}".format(
+                                      " ".join(arguments), stream, len(got), len(expected), at,
+                                      got[max(0, at - 40):at + 40],
+                                      expected[max(0, at - 40):at + 40]))
+        check(windows.returncode == linux.returncode,
+              "{}: status {} on Windows, {} on Linux".format(" ".join(arguments),
+                                                             windows.returncode,
+                                                             linux.returncode))
+        print("{}: {} bytes out, {} bytes of errors, status {}, the same as on Linux".format(
+            " ".join(arguments), len(windows.stdout), len(windows.stderr), windows.returncode))
+    wait_for_prefix()
+
+
+def step_uninstall():
+    folder = install_dir()
+    menu = start_menu()
+    result = wine(os.path.join(folder, "uninstall.exe"), "/S", capture_output=True,
+                  timeout=WINE_TIMEOUT)
+    check(result.returncode == 0, "the uninstaller ended with {}".format(result.returncode))
+    # The uninstaller goes on from a copy of itself in the temporary folder.
+    wait_for_prefix()
+    check(not os.path.exists(folder), "left behind in {}: {}".format(folder,
+                                                                     installed_files(folder)))
+    check(not os.path.exists(os.path.join(menu, SHORTCUT)), "the Start-menu entry is still there")
+    found, values = registered()
+    check(not found, "the uninstall entry is still there: {}".format(values))
+
+
+def main():
+    steps = {"install": step_install, "windows": step_windows, "cli": step_cli,
+             "uninstall": step_uninstall}
+    if len(sys.argv) < 2 or sys.argv[1] not in steps:
+        sys.exit(__doc__)
+    started = time.monotonic()
+    try:
+        steps[sys.argv[1]](*sys.argv[2:])
+    except CaseFailure as failure:
+        print("FAIL: {}".format(failure), file=sys.stderr)
+        sys.exit(1)
+    print("{}: passed in {:.1f} s".format(sys.argv[1], time.monotonic() - started))
+
+
+if __name__ == "__main__":
+    main()
