@@ -277,8 +277,9 @@ std::optional<bool> xsettingsEnableAnimations(QByteArrayView property)
 
 Motion desktopMotion(QByteArrayView xsettings)
 {
-    if (systemAnimations() == false)
-        return Motion::Reduced;
+    // A system with a setting of its own has the last word.
+    if (const std::optional<bool> animations = systemAnimations())
+        return *animations ? Motion::Animated : Motion::Reduced;
     const std::optional<bool> gtkAnimations = xsettingsEnableAnimations(xsettings);
     if (gtkAnimations && !*gtkAnimations)
         return Motion::Reduced;

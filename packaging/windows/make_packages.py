@@ -35,9 +35,14 @@ def main():
     parser.add_argument("--makensis", required=True)
     parser.add_argument("--zip", required=True)
     parser.add_argument("--zip-folder", required=True)
+    parser.add_argument("--strip", required=True)
     args = parser.parse_args()
 
     files, folders = tree(args.stage)
+    # The libraries as they come are built with their symbols; the
+    # program's own executables CMake has stripped already.
+    libraries = [os.path.join(args.stage, f) for f in files if f.endswith(".dll")]
+    subprocess.run([args.strip, "--strip-unneeded", *libraries], check=True)
     if "vantrel.exe" not in files:
         sys.exit(f"{args.stage}: no vantrel.exe installed")
     out = os.path.dirname(os.path.abspath(args.nsi))
