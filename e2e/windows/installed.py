@@ -156,13 +156,18 @@ def frame_rect(xid):
     return x - left, y - top, width + left + right, height + top + bottom
 
 
-def check_centred(xid, what):
+def check_centred(xid, what, framed=False):
+    # Wine measures a caption by Windows' metrics, and centres the window
+    # with it, while the X window manager draws a title bar of its own: the
+    # two differ by a few pixels in height.
+    within_y = 6 if framed else 2
+
     def probe():
         x, y, width, height = frame_rect(xid)
         area_x, area_y, area_width, area_height = work_area()
         dx = x + width / 2 - (area_x + area_width / 2)
         dy = y + height / 2 - (area_y + area_height / 2)
-        return (True if abs(dx) <= 2 and abs(dy) <= 2 else None), (dx, dy)
+        return (True if abs(dx) <= 2 and abs(dy) <= within_y else None), (dx, dy)
     wait_for("the {} centred on the work area".format(what), probe)
 
 
@@ -209,7 +214,7 @@ def step_windows():
         result = only_window("the result window",
                              lambda xid: caption(xid) == RESULT_CAPTION.format(name),
                              timeout=WINE_TIMEOUT)
-        check_centred(result, "result window")
+        check_centred(result, "result window", framed=True)
         check_off_taskbar(result, "result window")
         decorations = motif_decorations(result)
         check(decorations is not None and decorations & MWM_DECOR_TITLE,
