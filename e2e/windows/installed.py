@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from driver import (TIMEOUT, CaseFailure, check, frame_extents, personality_number,  # noqa: E402
+from driver import (TIMEOUT, CaseFailure, StructureWatch, check, frame_extents, personality_number,  # noqa: E402
                     press, run, type_text, wait_for, work_area, x_geometry, x_property)
 
 APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
@@ -177,6 +177,22 @@ def check_off_taskbar(xid, what):
                       net_states(xid)))
 
 
+def check_comes_back(xid, what, framed=False):
+    """Moved as the system may move it (a snap, a configure request of
+    another client), the window goes back to the middle."""
+    x, y, _, _ = x_geometry(xid)
+    watch = StructureWatch(xid)
+    try:
+        run("xdotool", "windowmove", str(xid), str(x + 60), str(y + 40))
+        # Seen moved (the put-back may come before any look at the window).
+        wait_for("the {} moved away".format(what),
+                 lambda: (True if len(watch.configured_places()) >= 2 else None,
+                          watch.configured_places()))
+    finally:
+        watch.stop()
+    check_centred(xid, what + " after it was moved", framed)
+
+
 def wait_focus(xid, what):
     wait_for("the keyboard on the {}".format(what),
              lambda: (True if run("xdotool", "getwindowfocus").strip() == str(xid) else None,
@@ -192,6 +208,7 @@ def step_windows():
         main = only_window("the main window", timeout=WINE_TIMEOUT)
         check_centred(main, "main window")
         check_off_taskbar(main, "main window")
+        check_comes_back(main, "main window")
         decorations = motif_decorations(main)
         check(decorations is None or not decorations & MWM_DECOR_TITLE,
               "the main window asks for a title bar: {}".format(decorations))
@@ -215,6 +232,7 @@ def step_windows():
                              lambda xid: caption(xid) == RESULT_CAPTION.format(name),
                              timeout=WINE_TIMEOUT)
         check_centred(result, "result window", framed=True)
+        check_comes_back(result, "result window", framed=True)
         check_off_taskbar(result, "result window")
         decorations = motif_decorations(result)
         check(decorations is not None and decorations & MWM_DECOR_TITLE,

@@ -3,10 +3,10 @@
 // The driver the window suites share: a whole program for one test, the one
 // way to bring it to each window, and the checks of where it stands.
 
-#include <QFontDatabase>
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
