@@ -85,6 +85,36 @@ def installed_files(folder):
     return sorted(found)
 
 
+ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "icon.png")
+GUI, CONSOLE = 2, 3
+
+
+def pe_subsystem(data):
+    """The subsystem a PE executable asks Windows for: 2 a GUI program (no
+    console), 3 a console program."""
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    check(data[header:header + 4] == b"PE\0\0", "not a PE executable")
+    # The optional header follows the 20-byte file header; the subsystem is
+    # at 68 in it, for 32- and 64-bit executables alike.
+    return int.from_bytes(data[header + 24 + 68:header + 24 + 70], "little")
+
+
+def check_executable(path, subsystem):
+    with open(path, "rb") as f:
+        data = f.read()
+    name = os.path.basename(path)
+    check(pe_subsystem(data) == subsystem, "{} has subsystem {}, not {}".format(
+        name, pe_subsystem(data), subsystem))
+    with open(ICON, "rb") as f:
+        check(f.read() in data, "{} does not carry the program's icon".format(name))
+    for key, value in (("ProductName", "Vantrel Dedadaveve"), ("FileVersion", "2.0.0.0")):
+        entry = (key + "\0").encode("utf-16-le")
+        check(entry in data and value.encode("utf-16-le") in data,
+              "{} has no version resource with {} {}".format(name, key, value))
+    check(b"<activeCodePage" in data and b"UTF-8</activeCodePage>" in data,
+          "{} has no manifest making UTF-8 its code page".format(name))
+
+
 def step_install(setup):
     prefix = os.environ["WINEPREFIX"]
     subprocess.run(["rm", "-rf", prefix], check=True)
@@ -103,6 +133,8 @@ def step_install(setup):
                    os.path.join("licences", "qt-source.txt"),
                    os.path.join("licences", "qt", "LGPL-3.0-only.txt")):
         check(needed in files, "{} not installed in {}: {}".format(needed, folder, files))
+    check_executable(os.path.join(folder, "vantrel.exe"), GUI)
+    check_executable(os.path.join(folder, "vantrel.com"), CONSOLE)
     check(os.path.exists(os.path.join(start_menu(), SHORTCUT)),
           "no Start-menu entry in {}".format(start_menu()))
     found, values = registered()
