@@ -299,7 +299,7 @@ def mixed_names(seed, count):
     alphabet = ("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                 "\u00e9\u00fc\u00df\u00c5\u0107\u0416\u03a9\u05d0\u0645\u4e2d\u6587"
                 "\U0001f600\U0001d11e\ufeff\u200b'-.,0123456789")
-    controls = "\t\x01\x1b\x7f\r"
+    controls = "\t\x01\x1a\x1b\x7f\r"  # \x1a: Ctrl+Z, the end in text mode
     lines = []
     for i in range(count):
         kind = i % 10
