@@ -73,6 +73,11 @@ def start_menu():
     return os.path.join(user_folder("APPDATA"), "Microsoft", "Windows", "Start Menu", "Programs")
 
 
+def user_path():
+    query = wine("reg", "query", r"HKCU\Environment", "/v", "Path", capture_output=True, text=True)
+    return query.stdout if query.returncode == 0 else ""
+
+
 def registered():
     query = wine("reg", "query", APP_KEY, capture_output=True, text=True)
     return query.returncode == 0, query.stdout
@@ -139,6 +144,8 @@ def step_install(setup):
           "no Start-menu entry in {}".format(start_menu()))
     found, values = registered()
     check(found, "no uninstall entry {}".format(APP_KEY))
+    check("Programs\\Vantrel" in user_path(), "the folder is not on the user's PATH: {}".format(
+        user_path()))
     for value in ("DisplayName", "UninstallString", "QuietUninstallString", "DisplayVersion"):
         check(value in values, "no {} in the uninstall entry: {}".format(value, values))
     print("installed {} files into {}".format(len(files), folder))
@@ -319,6 +326,13 @@ def mixed_names(seed, count):
 
 
 def step_cli(linux_program, seed):
+    # Typed in a console as a user types it: cmd finds vantrel.com on PATH,
+    # before vantrel.exe, and waits for it.
+    typed = wine("cmd", "/c", "vantrel --version && vantrel --bogus || echo status seen",
+                 capture_output=True, timeout=WINE_TIMEOUT)
+    check(typed.stdout.replace(b"\r\n", b"\n") == b"vantrel 2.0\nstatus seen\n"
+          and b"Unknown option" in typed.stderr,
+          "typed in cmd: {!r} {!r}".format(typed.stdout, typed.stderr))
     program = os.path.join(install_dir(), "vantrel.com")
     names = mixed_names(int(seed), 3000)
     cases = [["--explain"], ["--explain", "--json"], ["--help"], ["--version"],
@@ -361,6 +375,8 @@ def step_uninstall():
     check(not os.path.exists(os.path.join(menu, SHORTCUT)), "the Start-menu entry is still there")
     found, values = registered()
     check(not found, "the uninstall entry is still there: {}".format(values))
+    check("Vantrel" not in user_path(), "the folder is still on the user's PATH: {}".format(
+        user_path()))
 
 
 def main():
