@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 """The Windows release as a user meets it, under Wine: installed silently
-into a fresh Wine prefix, its windows driven on a real X desktop (run this
-step under e2e/desktop.sh), its command line compared byte for byte with
-the Linux build's, and uninstalled silently again.
+into a fresh Wine prefix, its windows driven on a real X desktop (that case
+under e2e/desktop.sh), its command line compared byte for byte with the
+Linux build's, and uninstalled silently again. From e2e/windows/:
 
-    installed.py install   SETUP.EXE
-    installed.py windows
-    installed.py cli       LINUX_PROGRAM NAMES_SEED
-    installed.py uninstall
+    WINEPREFIX=DIR VANTREL_SETUP=SETUP.EXE VANTREL_LINUX_PROGRAM=build/vantrel \
+        python3 -m unittest -v installed.WindowsRelease.test_install   (then the others)
 
-Each step runs in the Wine prefix WINEPREFIX names (install makes it afresh)
-and waits, at its end, until every Wine process of the prefix has ended.
+Each case runs in the Wine prefix WINEPREFIX names (test_install makes it
+afresh) and waits, at its end, until every Wine process of the prefix has
+ended.
 """
 
 import os
@@ -18,12 +17,13 @@ import random
 import subprocess
 import sys
 import tempfile
-import time
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from driver import (TIMEOUT, CaseFailure, StructureWatch, check, frame_extents, personality_number,  # noqa: E402
-                    press, run, type_text, wait_for, work_area, x_geometry, x_property)
+from driver import (TIMEOUT, CaseFailure, StructureWatch, check,  # noqa: E402
+                    frame_extents, personality_number, press, run, type_text, wait_for,
+                    work_area, x_geometry, x_property)
 
 APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
 SHORTCUT = "Vantrel Dedadaveve.lnk"
@@ -315,7 +315,8 @@ def mixed_names(seed, count):
         elif kind == 1:
             lines.append("   ")
         elif kind == 2:
-            lines.append("".join(rng.choice(alphabet + controls) for _ in range(rng.randint(1, 30))))
+            lines.append("".join(rng.choice(alphabet + controls)
+                                 for _ in range(rng.randint(1, 30))))
         elif kind == 3 and i % 500 == 3:
             lines.append("".join(rng.choice(alphabet) for _ in range(rng.randint(3000, 40000))))
         else:
@@ -379,19 +380,23 @@ def step_uninstall():
         user_path()))
 
 
-def main():
-    steps = {"install": step_install, "windows": step_windows, "cli": step_cli,
-             "uninstall": step_uninstall}
-    if len(sys.argv) < 2 or sys.argv[1] not in steps:
-        sys.exit(__doc__)
-    started = time.monotonic()
-    try:
-        steps[sys.argv[1]](*sys.argv[2:])
-    except CaseFailure as failure:
-        print("FAIL: {}".format(failure), file=sys.stderr)
-        sys.exit(1)
-    print("{}: passed in {:.1f} s".format(sys.argv[1], time.monotonic() - started))
+class WindowsRelease(unittest.TestCase):
+    """One step a case, run by CTest in this order on the one prefix: the
+    installer in VANTREL_SETUP, the Linux build to compare with in
+    VANTREL_LINUX_PROGRAM."""
+
+    def test_install(self):
+        step_install(os.environ["VANTREL_SETUP"])
+
+    def test_windows(self):
+        step_windows()
+
+    def test_cli(self):
+        step_cli(os.environ["VANTREL_LINUX_PROGRAM"], 1961)
+
+    def test_uninstall(self):
+        step_uninstall()
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()
