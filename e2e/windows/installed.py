@@ -238,8 +238,31 @@ def wait_focus(xid, what):
                       run("xdotool", "getwindowfocus").strip()))
 
 
+def catch_web_browser(log_path):
+    """Makes Wine's shell hand web addresses to a script that writes them
+    down, in place of the desktop's browser; returns nothing."""
+    script = os.path.join(os.environ["WINEPREFIX"], "record-url")
+    with open(script, "w") as f:
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{}'\n".format(log_path))
+    os.chmod(script, 0o755)
+    added = wine("reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d", script,
+                 "/f", capture_output=True)
+    check(added.returncode == 0, "cannot set Wine's browser: {!r}".format(added.stderr))
+
+
+def opened_urls(log_path):
+    if not os.path.exists(log_path):
+        return []
+    with open(log_path) as f:
+        return f.read().split()
+
+
 def step_windows():
     program = os.path.join(install_dir(), "vantrel.exe")
+    url_log = os.path.join(os.environ["WINEPREFIX"], "opened-urls")
+    if os.path.exists(url_log):
+        os.remove(url_log)
+    catch_web_browser(url_log)
     log = tempfile.TemporaryFile()
     process = subprocess.Popen(["wine", program], env=wine_environment(), stdin=subprocess.DEVNULL,
                                stdout=log, stderr=subprocess.STDOUT)
@@ -259,6 +282,14 @@ def step_windows():
         run("xdotool", "click", "1")
         about = only_window("the About window", lambda xid: xid != main)
         check_centred(about, "About window")
+        # The web link, through the shell to the browser.
+        ax, ay, _, _ = x_geometry(about)
+        run("xdotool", "mousemove", "--sync", str(ax + 1 + round((1080 + 4335 / 2) / 15)),
+            str(ay + 1 + round((2640 + 255 / 2) / 15)))
+        run("xdotool", "click", "1")
+        wait_for("the web page opened through the shell",
+                 lambda: (True if any(u.startswith("https://") for u in opened_urls(url_log))
+                          else None, opened_urls(url_log)), timeout=WINE_TIMEOUT)
         wait_focus(about, "About window")
         press("k")
         main = only_window("the main window again")
