@@ -553,14 +553,6 @@ struct ControlDesign {
 };
 Q_DECLARE_METATYPE(ControlDesign)
 
-// Font families as they resolve here: the embedded Garamond, and the
-// stand-ins for the Windows fonts.
-inline const QStringList garamondFamily{QStringLiteral("Vantrel Garamond")};
-inline const QStringList sansFamilies{QStringLiteral("DejaVu Sans"),
-                                      QStringLiteral("Liberation Sans")};
-inline const QStringList monoFamilies{QStringLiteral("DejaVu Sans Mono"),
-                                      QStringLiteral("Liberation Mono")};
-
 // Whether the system's fonts are there to resolve to: Qt's offscreen
 // platform on Windows has only those the program embeds.
 inline bool systemFontsHere() { return QFontDatabase::families().size() > 2; }
@@ -572,7 +564,7 @@ inline void checkPlaceAndFont(const QWidget &control, const ControlDesign &desig
     QCOMPARE(twips, design.twips);
     QVERIFY(control.isVisible());
     const QFontInfo info(control.font());
-    if (systemFontsHere() || design.families == garamondFamily)
+    if (systemFontsHere() || design.families.contains(QStringLiteral("Vantrel Garamond")))
         QVERIFY2(design.families.contains(info.family()), qPrintable(info.family()));
     QCOMPARE(info.pixelSize(), design.pixelSize);
     QCOMPARE(info.bold(), design.bold);
@@ -593,6 +585,14 @@ inline void checkLabelDesign(const forms::Label &label, const ControlDesign &des
     if (design.opaque)
         QCOMPARE(label.backColor(), windowColor);
 }
+
+// Font families as they resolve here: the embedded Garamond, and the
+// stand-ins for the Windows fonts.
+inline const QStringList garamondFamily{QStringLiteral("Vantrel Garamond")};
+inline const QStringList sansFamilies{QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("Liberation Sans")};
+inline const QStringList monoFamilies{QStringLiteral("DejaVu Sans Mono"),
+                                      QStringLiteral("Liberation Mono")};
 
 // What a screen reader is told of one part of a window: its role, its name,
 // its description, and the parts named as its labels.
