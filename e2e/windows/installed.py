@@ -104,19 +104,36 @@ def pe_subsystem(data):
     return int.from_bytes(data[header + 24 + 68:header + 24 + 70], "little")
 
 
+def pe_section(data, wanted):
+    """The bytes of a PE executable's section of that name (.rsrc holds the
+    resources Windows reads: icons, version, manifest)."""
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    count = int.from_bytes(data[header + 6:header + 8], "little")
+    optional_size = int.from_bytes(data[header + 20:header + 22], "little")
+    table = header + 24 + optional_size
+    for i in range(count):
+        entry = data[table + 40 * i:table + 40 * (i + 1)]
+        if entry[:8].rstrip(b"\0") == wanted:
+            size = int.from_bytes(entry[16:20], "little")
+            offset = int.from_bytes(entry[20:24], "little")
+            return data[offset:offset + size]
+    return b""
+
+
 def check_executable(path, subsystem):
     with open(path, "rb") as f:
         data = f.read()
     name = os.path.basename(path)
     check(pe_subsystem(data) == subsystem, "{} has subsystem {}, not {}".format(
         name, pe_subsystem(data), subsystem))
+    resources = pe_section(data, b".rsrc")
     with open(ICON, "rb") as f:
-        check(f.read() in data, "{} does not carry the program's icon".format(name))
+        check(f.read() in resources, "{} does not carry the program's icon".format(name))
     for key, value in (("ProductName", "Vantrel Dedadaveve"), ("FileVersion", "2.0.0.0")):
         entry = (key + "\0").encode("utf-16-le")
-        check(entry in data and value.encode("utf-16-le") in data,
+        check(entry in resources and value.encode("utf-16-le") in resources,
               "{} has no version resource with {} {}".format(name, key, value))
-    check(b"<activeCodePage" in data and b"UTF-8</activeCodePage>" in data,
+    check(b"<activeCodePage" in resources and b"UTF-8</activeCodePage>" in resources,
           "{} has no manifest making UTF-8 its code page".format(name))
 
 
