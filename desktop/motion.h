@@ -19,11 +19,12 @@ std::optional<bool> xsettingsEnableAnimations(QByteArrayView property);
 
 // What the desktop asks for, read once: the system's own animation setting
 // where it has one (Windows), which alone decides there; elsewhere the
-// XSETTINGS property given (from X11; empty elsewhere), then KDE's AnimationDurationFactor in the kdeglobals
-// files among the generic configuration places, merged as KDE's own
-// configuration library merges them: the user's file overrules the
-// system's, except where a system file locks the entry or the [KDE] group
-// with [$i]. Either source asking for reduced motion is enough. Only the
+// XSETTINGS property given (from X11; empty elsewhere), then KDE's
+// AnimationDurationFactor in the kdeglobals files among the generic
+// configuration places, merged as KDE's own configuration library
+// merges them: the user's file overrules the system's, except where a
+// system file locks the entry or the [KDE] group with [$i]. Either source
+// asking for reduced motion is enough. Only the
 // first MiB of each kdeglobals is read: real ones are a few KiB, and a huge
 // one must not cost its size in memory at every start. A setting that
 // cannot be read leaves the windows animated, without a word.
