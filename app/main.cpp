@@ -6,12 +6,14 @@
 #include "app/startup.h"
 #include "cli/commandline.h"
 #include "cli/explain.h"
+#include "cli/terminal.h"
 
 // The command line is read first, with Qt Core alone: help, version, usage
 // errors and the explained number never create a QApplication, so they
 // need no display.
 int main(int argc, char **argv)
 {
+    const cli::StandardStreams streams;
     const cli::CommandLine commandLine = cli::parseCommandLine(argc, argv);
     switch (commandLine.action) {
     case cli::CommandLine::Action::Exit:

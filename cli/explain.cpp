@@ -3,12 +3,10 @@
 
 #include "cli/explain.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include "cli/explainer.h"
 #include "cli/linereader.h"
 #include "cli/output.h"
+#include "cli/terminal.h"
 
 namespace cli {
 
@@ -21,19 +19,6 @@ bool isBlank(const QByteArray &line)
             return false;
     }
     return true;
-}
-
-// The width to wrap at: the terminal's when standard output is one, 0 (no
-// wrapping) when it goes to a file or a pipe.
-int outputWidth(std::FILE *out)
-{
-    const int fd = fileno(out);
-    if (!isatty(fd))
-        return 0;
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 80;
 }
 
 } // namespace
@@ -65,7 +50,7 @@ QString wrapped(const QString &text, int width, const QString &first, const QStr
 int explainNames(const CommandLine &commandLine, std::FILE *in, std::FILE *out, std::FILE *err)
 {
     Output output(out);
-    Explainer explainer(commandLine.json, outputWidth(out), output, err);
+    Explainer explainer(commandLine.json, terminalWidth(out), output, err);
     bool allExplained = true;
     if (!commandLine.names.isEmpty()) {
         for (qsizetype i = 0; i < commandLine.names.size() && !output.error(); ++i)

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "cli/terminal.h"
 
 namespace cli {
 
@@ -46,7 +47,7 @@ bool LineReader::refill()
     m_beforeRead();
     m_pos = 0;
     m_end = 0;
-    const ssize_t got = ::read(fileno(m_in), m_buffer.data(), m_buffer.size());
+    const std::ptrdiff_t got = readAvailable(m_in, m_buffer.data(), m_buffer.size());
     if (got < 0)
         m_error = errno;
     else

@@ -8,9 +8,9 @@
 set(VANTREL_EBGARAMOND_DIR /usr/share/fonts/opentype/ebgaramond CACHE PATH
     "Folder holding EB Garamond's EBGaramond12-Regular.otf and EBGaramond12-Bold.otf")
 find_file(EBGARAMOND_REGULAR EBGaramond12-Regular.otf PATHS ${VANTREL_EBGARAMOND_DIR}
-          NO_DEFAULT_PATH REQUIRED)
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(EBGARAMOND_BOLD EBGaramond12-Bold.otf PATHS ${VANTREL_EBGARAMOND_DIR}
-          NO_DEFAULT_PATH REQUIRED)
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 # The build's Python, which derives the faces with fontTools
 # (python3-fonttools): the first python3 on PATH that has it, unless

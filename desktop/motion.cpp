@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "desktop/systemsettings.h"
 #include "desktop/x11.h"
 
 namespace desktop {
@@ -316,6 +317,9 @@ bool isHighContrastTheme(QByteArrayView themeName)
 
 Motion desktopMotion(QByteArrayView xsettings)
 {
+    // A system with a setting of its own has the last word.
+    if (const std::optional<bool> animations = systemAnimations())
+        return *animations ? Motion::Animated : Motion::Reduced;
     const std::optional<bool> gtkAnimations = xsettingsEnableAnimations(xsettings);
     if (gtkAnimations && !*gtkAnimations)
         return Motion::Reduced;

@@ -32,8 +32,10 @@ bool isHighContrastTheme(QByteArrayView themeName);
 // as below; nothing when no file sets it.
 std::optional<double> kdeAnimationDurationFactor();
 
-// What the desktop asks for, read once: the XSETTINGS property given (from
-// X11; empty elsewhere), then KDE's AnimationDurationFactor in the kdeglobals
+// What the desktop asks for, read once: the system's own animation setting
+// where it has one (Windows), which alone decides there; elsewhere the
+// XSETTINGS property given (from X11; empty elsewhere), then KDE's
+// AnimationDurationFactor in the kdeglobals
 // files among the generic configuration places, merged as KDE's own
 // configuration library merges them: the user's file overrules the
 // system's, except where a system file locks the entry or the [KDE] group

@@ -6,7 +6,8 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 #include <cmath>
-#include <fontconfig/fontconfig.h>
+
+#include "forms/systemfonts.h"
 
 namespace forms {
 
@@ -14,19 +15,6 @@ namespace {
 
 // The toolkit's own messages: what it could not set up for the windows.
 Q_LOGGING_CATEGORY(lcForms, "vantrel.forms")
-
-QString familyFor(const QString &requested)
-{
-    if (requested == QLatin1String("Garamond"))
-        return QStringLiteral("Vantrel Garamond");
-    if (requested == QLatin1String("Verdana"))
-        return QStringLiteral("DejaVu Sans");
-    if (requested == QLatin1String("Lucida Console"))
-        return QStringLiteral("DejaVu Sans Mono");
-    if (requested == QLatin1String("MS Sans Serif"))
-        return QStringLiteral("Liberation Sans");
-    return requested;
-}
 
 } // namespace
 
@@ -44,13 +32,6 @@ void registerFonts()
     }
     for (const char *name : {"Garamond", "Verdana", "Lucida Console", "MS Sans Serif"})
         QFont::insertSubstitution(QLatin1String(name), familyFor(QLatin1String(name)));
-}
-
-void loadFontConfiguration()
-{
-    // Qt's own FcInit then finds it loaded; a configuration that does not
-    // load is Qt's to meet later, as it would without this.
-    FcInit();
 }
 
 QFont font(const QString &family, double points, bool bold, bool italic)

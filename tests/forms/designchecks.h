@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <QFontDatabase>
 #include <QtTest>
 
 #include "forms/colors.h"
@@ -34,6 +35,10 @@ struct ControlDesign {
 };
 Q_DECLARE_METATYPE(ControlDesign)
 
+// Whether the system's fonts are there to resolve to: Qt's offscreen
+// platform on Windows has only those the program embeds.
+inline bool systemFontsHere() { return QFontDatabase::families().size() > 2; }
+
 inline void checkPlaceAndFont(const QWidget &control, const ControlDesign &design)
 {
     const QRect twips(forms::toTwips(control.x()), forms::toTwips(control.y()),
@@ -41,7 +46,8 @@ inline void checkPlaceAndFont(const QWidget &control, const ControlDesign &desig
     QCOMPARE(twips, design.twips);
     QVERIFY(control.isVisible());
     const QFontInfo info(control.font());
-    QVERIFY2(design.families.contains(info.family()), qPrintable(info.family()));
+    if (systemFontsHere() || design.families.contains(QStringLiteral("Vantrel Garamond")))
+        QVERIFY2(design.families.contains(info.family()), qPrintable(info.family()));
     QCOMPARE(info.pixelSize(), design.pixelSize);
     QCOMPARE(info.bold(), design.bold);
     QCOMPARE(info.italic(), design.italic);

@@ -410,6 +410,9 @@ void TestToolkit::fontsResolveToRealFamilies()
     QFETCH(bool, fixedPitch);
     const QFont font = forms::font(asked, points, false);
     const QFontInfo info(font);
+    // Qt's offscreen platform on Windows has only the embedded fonts.
+    if (asked != QLatin1String("Garamond") && QFontDatabase::families().size() <= 2)
+        QSKIP("no system fonts to resolve to on this platform");
     QVERIFY2(families.contains(info.family()), qPrintable(info.family()));
     QCOMPARE(info.pixelSize(), pixels);
     QCOMPARE(info.fixedPitch(), fixedPitch);

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#include "desktop/systemsettings.h"
+
+#include <windows.h>
+
+namespace desktop {
+
+std::optional<bool> systemAnimations()
+{
+    BOOL animate = TRUE;
+    if (!SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0))
+        return std::nullopt;
+    return animate != FALSE;
+}
+
+std::optional<bool> systemHighContrast()
+{
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0))
+        return std::nullopt;
+    return (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+} // namespace desktop

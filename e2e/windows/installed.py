@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
+"""The Windows release as a user meets it, under Wine: installed silently
+into a fresh Wine prefix, its windows driven on a real X desktop (that case
+under e2e/desktop.sh), its command line compared byte for byte with the
+Linux build's, and uninstalled silently again. From e2e/windows/:
+
+    WINEPREFIX=DIR VANTREL_SETUP=SETUP.EXE VANTREL_LINUX_PROGRAM=build/vantrel \
+        python3 -m unittest -v installed.WindowsRelease.test_install   (then the others)
+
+Each case runs in the Wine prefix WINEPREFIX names (test_install makes it
+afresh) and waits, at its end, until every Wine process of the prefix has
+ended.
+"""
+
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from driver import (TIMEOUT, CaseFailure, StructureWatch, check,  # noqa: E402
+                    frame_extents, personality_number, press, run, type_text, wait_for,
+                    work_area, x_geometry, x_property)
+
+APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
+SHORTCUT = "Vantrel Dedadaveve.lnk"
+# Wine starts slowly on a busy machine, and its first window with it.
+WINE_TIMEOUT = 120.0
+RESULT_CAPTION = "INTERPRETATION RESULT - '{}'"
+
+
+def wine_environment():
+    env = dict(os.environ)
+    env.setdefault("WINEDEBUG", "-all")
+    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    # Wine reads the Unix side's arguments and file names in the locale's
+    # encoding.
+    env["LC_ALL"] = "C.UTF-8"
+    return env
+
+
+def wine(*arguments, **options):
+    return subprocess.run(["wine", *arguments], env=wine_environment(), **options)
+
+
+def wine_path(windows_path):
+    """The Linux path of a Windows path in the prefix."""
+    out = wine("winepath", "-u", windows_path, capture_output=True, text=True, check=True)
+    return out.stdout.strip()
+
+
+def wait_for_prefix():
+    """Waits until every process of the prefix has ended (the uninstaller
+    goes on in a copy of itself after the one started has ended)."""
+    subprocess.run(["wineserver", "-w"], env=wine_environment(), check=True,
+                   timeout=WINE_TIMEOUT)
+
+
+def user_folder(variable):
+    out = wine("cmd", "/c", "echo %{}%".format(variable), capture_output=True, text=True,
+               check=True)
+    return wine_path(out.stdout.strip())
+
+
+def install_dir():
+    return os.path.join(user_folder("LOCALAPPDATA"), "Programs", "Vantrel")
+
+
+def start_menu():
+    return os.path.join(user_folder("APPDATA"), "Microsoft", "Windows", "Start Menu", "Programs")
+
+
+def user_path():
+    query = wine("reg", "query", r"HKCU\Environment", "/v", "Path", capture_output=True, text=True)
+    return query.stdout if query.returncode == 0 else ""
+
+
+def registered():
+    query = wine("reg", "query", APP_KEY, capture_output=True, text=True)
+    return query.returncode == 0, query.stdout
+
+
+def installed_files(folder):
+    found = []
+    for root, _, names in os.walk(folder):
+        found.extend(os.path.relpath(os.path.join(root, n), folder) for n in names)
+    return sorted(found)
+
+
+ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "icon.png")
+GUI, CONSOLE = 2, 3
+
+
+def pe_subsystem(data):
+    """The subsystem a PE executable asks Windows for: 2 a GUI program (no
+    console), 3 a console program."""
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    check(data[header:header + 4] == b"PE\0\0", "not a PE executable")
+    # The optional header follows the 20-byte file header; the subsystem is
+    # at 68 in it, for 32- and 64-bit executables alike.
+    return int.from_bytes(data[header + 24 + 68:header + 24 + 70], "little")
+
+
+def pe_section(data, wanted):
+    """The bytes of a PE executable's section of that name (.rsrc holds the
+    resources Windows reads: icons, version, manifest)."""
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    count = int.from_bytes(data[header + 6:header + 8], "little")
+    optional_size = int.from_bytes(data[header + 20:header + 22], "little")
+    table = header + 24 + optional_size
+    for i in range(count):
+        entry = data[table + 40 * i:table + 40 * (i + 1)]
+        if entry[:8].rstrip(b"\0") == wanted:
+            size = int.from_bytes(entry[16:20], "little")
+            offset = int.from_bytes(entry[20:24], "little")
+            return data[offset:offset + size]
+    return b""
+
+
+def check_executable(path, subsystem):
+    with open(path, "rb") as f:
+        data = f.read()
+    name = os.path.basename(path)
+    check(pe_subsystem(data) == subsystem, "{} has subsystem {}, not {}".format(
+        name, pe_subsystem(data), subsystem))
+    resources = pe_section(data, b".rsrc")
+    with open(ICON, "rb") as f:
+        check(f.read() in resources, "{} does not carry the program's icon".format(name))
+    for key, value in (("ProductName", "Vantrel Dedadaveve"), ("FileVersion", "2.0.0.0")):
+        entry = (key + "\0").encode("utf-16-le")
+        check(entry in resources and value.encode("utf-16-le") in resources,
+              "{} has no version resource with {} {}".format(name, key, value))
+    check(b"<activeCodePage" in resources and b"UTF-8</activeCodePage>" in resources,
+          "{} has no manifest making UTF-8 its code page".format(name))
+
+
+def step_install(setup):
+    prefix = os.environ["WINEPREFIX"]
+    subprocess.run(["rm", "-rf", prefix], check=True)
+    boot = wine("wineboot", "-i", capture_output=True, timeout=WINE_TIMEOUT)
+    check(boot.returncode == 0, "wineboot failed: {}".format(boot.stderr))
+    wait_for_prefix()
+    result = wine(setup, "/S", capture_output=True, timeout=WINE_TIMEOUT)
+    check(result.returncode == 0, "the installer ended with {}".format(result.returncode))
+    wait_for_prefix()
+    folder = install_dir()
+    files = installed_files(folder)
+    for needed in ("vantrel.exe", "vantrel.com", "uninstall.exe", "Qt6Core.dll",
+                   "Qt6Gui.dll", "Qt6Widgets.dll", os.path.join("platforms", "qwindows.dll"),
+                   "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll",
+                   os.path.join("licences", "vantrel.txt"),
+                   os.path.join("licences", "qt-source.txt"),
+                   os.path.join("licences", "qt", "LGPL-3.0-only.txt")):
+        check(needed in files, "{} not installed in {}: {}".format(needed, folder, files))
+    check_executable(os.path.join(folder, "vantrel.exe"), GUI)
+    check_executable(os.path.join(folder, "vantrel.com"), CONSOLE)
+    check(os.path.exists(os.path.join(start_menu(), SHORTCUT)),
+          "no Start-menu entry in {}".format(start_menu()))
+    found, values = registered()
+    check(found, "no uninstall entry {}".format(APP_KEY))
+    check("Programs\\Vantrel" in user_path(), "the folder is not on the user's PATH: {}".format(
+        user_path()))
+    for value in ("DisplayName", "UninstallString", "QuietUninstallString", "DisplayVersion"):
+        check(value in values, "no {} in the uninstall entry: {}".format(value, values))
+    print("installed {} files into {}".format(len(files), folder))
+
+
+# The windows, found as the X server has them: Wine maps each Win32 window
+# as an X window of the program's class.
+
+def program_windows():
+    out = run("xdotool", "search", "--onlyvisible", "--class", "vantrel.exe", check_status=False)
+    return [int(xid) for xid in out.split()]
+
+
+def only_window(description, accept=lambda xid: True, timeout=TIMEOUT):
+    def probe():
+        xids = program_windows()
+        wanted = [xid for xid in xids if accept(xid)]
+        names = [x_property(xid, "WM_NAME") for xid in xids]
+        return (wanted[0] if len(xids) == 1 and wanted else None), names
+    return wait_for(description, probe, timeout)
+
+
+def caption(xid):
+    value = x_property(xid, "WM_NAME") or ""
+    return value.strip('"') if value.startswith('"') else value
+
+
+def net_states(xid):
+    return x_property(xid, "_NET_WM_STATE") or ""
+
+
+def motif_decorations(xid):
+    """The decorations Wine asks of the window manager (flags, functions,
+    decorations...), from _MOTIF_WM_HINTS."""
+    value = x_property(xid, "_MOTIF_WM_HINTS")
+    parts = [int(p, 0) for p in value.replace(",", " ").split()] if value else []
+    return parts[2] if len(parts) > 2 else None
+
+
+MWM_DECOR_BORDER, MWM_DECOR_TITLE, MWM_DECOR_MENU = 0x2, 0x8, 0x10
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+
+
+def frame_rect(xid):
+    x, y, width, height = x_geometry(xid)
+    left, right, top, bottom = frame_extents(xid) or (0, 0, 0, 0)
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def check_centred(xid, what, framed=False):
+    # Wine measures a caption by Windows' metrics, and centres the window
+    # with it, while the X window manager draws a title bar of its own: the
+    # two differ by a few pixels in height.
+    within_y = 6 if framed else 2
+
+    def probe():
+        x, y, width, height = frame_rect(xid)
+        area_x, area_y, area_width, area_height = work_area()
+        dx = x + width / 2 - (area_x + area_width / 2)
+        dy = y + height / 2 - (area_y + area_height / 2)
+        return (True if abs(dx) <= 2 and abs(dy) <= within_y else None), (dx, dy)
+    wait_for("the {} centred on the work area".format(what), probe)
+
+
+def check_off_taskbar(xid, what):
+    wait_for("the {} off the taskbar".format(what),
+             lambda: (True if "_NET_WM_STATE_SKIP_TASKBAR" in net_states(xid) else None,
+                      net_states(xid)))
+
+
+def check_comes_back(xid, what, framed=False):
+    """Moved as the system may move it (a snap, a configure request of
+    another client), the window goes back to the middle."""
+    x, y, _, _ = x_geometry(xid)
+    watch = StructureWatch(xid)
+    try:
+        run("xdotool", "windowmove", str(xid), str(x + 60), str(y + 40))
+        # Seen moved (the put-back may come before any look at the window).
+        wait_for("the {} moved away".format(what),
+                 lambda: (True if len(watch.configured_places()) >= 2 else None,
+                          watch.configured_places()))
+    finally:
+        watch.stop()
+    check_centred(xid, what + " after it was moved", framed)
+
+
+def wait_focus(xid, what):
+    wait_for("the keyboard on the {}".format(what),
+             lambda: (True if run("xdotool", "getwindowfocus").strip() == str(xid) else None,
+                      run("xdotool", "getwindowfocus").strip()))
+
+
+def catch_web_browser(log_path):
+    """Makes Wine's shell hand web addresses to a script that writes them
+    down, in place of the desktop's browser; returns nothing."""
+    script = os.path.join(os.environ["WINEPREFIX"], "record-url")
+    with open(script, "w") as f:
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '{}'\n".format(log_path))
+    os.chmod(script, 0o755)
+    added = wine("reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d", script,
+                 "/f", capture_output=True)
+    check(added.returncode == 0, "cannot set Wine's browser: {!r}".format(added.stderr))
+
+
+def opened_urls(log_path):
+    if not os.path.exists(log_path):
+        return []
+    with open(log_path) as f:
+        return f.read().split()
+
+
+def step_windows():
+    program = os.path.join(install_dir(), "vantrel.exe")
+    url_log = os.path.join(os.environ["WINEPREFIX"], "opened-urls")
+    if os.path.exists(url_log):
+        os.remove(url_log)
+    catch_web_browser(url_log)
+    log = tempfile.TemporaryFile()
+    process = subprocess.Popen(["wine", program], env=wine_environment(), stdin=subprocess.DEVNULL,
+                               stdout=log, stderr=subprocess.STDOUT)
+    try:
+        main = only_window("the main window", timeout=WINE_TIMEOUT)
+        check_centred(main, "main window")
+        check_off_taskbar(main, "main window")
+        check_comes_back(main, "main window")
+        decorations = motif_decorations(main)
+        check(decorations is None or not decorations & MWM_DECOR_TITLE,
+              "the main window asks for a title bar: {}".format(decorations))
+        x, y, _, _ = x_geometry(main)
+
+        # About, and any key back to the main window.
+        run("xdotool", "mousemove", "--sync", str(x + 1 + round((3600 + 855 / 2) / 15)),
+            str(y + 1 + round((2520 + 375 / 2) / 15)))
+        run("xdotool", "click", "1")
+        about = only_window("the About window", lambda xid: xid != main)
+        check_centred(about, "About window")
+        # The web link, through the shell to the browser.
+        ax, ay, _, _ = x_geometry(about)
+        run("xdotool", "mousemove", "--sync", str(ax + 1 + round((1080 + 4335 / 2) / 15)),
+            str(ay + 1 + round((2640 + 255 / 2) / 15)))
+        run("xdotool", "click", "1")
+        wait_for("the web page opened through the shell",
+                 lambda: (True if any(u.startswith("https://") for u in opened_urls(url_log))
+                          else None, opened_urls(url_log)), timeout=WINE_TIMEOUT)
+        wait_focus(about, "About window")
+        press("k")
+        main = only_window("the main window again")
+        wait_focus(main, "main window")
+
+        name = "Mary ann JONES"
+        type_text(name)
+        press("Return")
+        result = only_window("the result window",
+                             lambda xid: caption(xid) == RESULT_CAPTION.format(name),
+                             timeout=WINE_TIMEOUT)
+        check_centred(result, "result window", framed=True)
+        check_comes_back(result, "result window", framed=True)
+        check_off_taskbar(result, "result window")
+        decorations = motif_decorations(result)
+        check(decorations is not None and decorations & MWM_DECOR_TITLE,
+              "the result window asks for no title bar: {}".format(decorations))
+        for button, flag in (("control menu", MWM_DECOR_MENU), ("minimise", MWM_DECOR_MINIMIZE),
+                             ("maximise", MWM_DECOR_MAXIMIZE)):
+            check(not decorations & flag, "the result window has a {} button".format(button))
+        print("result window: {!r}, number {}".format(caption(result), personality_number(name)))
+
+        # Again (Enter), then Escape in the name box ends the program.
+        wait_focus(result, "result window")
+        press("Return")
+        main = only_window("the main window after Again", lambda xid: xid != result)
+        wait_focus(main, "main window")
+        press("Escape")
+        status = process.wait(WINE_TIMEOUT)
+        check(status == 0, "the program ended with status {}".format(status))
+    except BaseException:
+        log.seek(0)
+        sys.stderr.write(log.read().decode(errors="replace"))
+        raise
+    finally:
+        if process.poll() is None:
+            process.kill()
+            subprocess.run(["wineserver", "-k"], env=wine_environment())
+    wait_for_prefix()
+
+
+def mixed_names(seed, count):
+    """Names of every kind the command line must handle alike everywhere."""
+    rng = random.Random(seed)
+    alphabet = ("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                "\u00e9\u00fc\u00df\u00c5\u0107\u0416\u03a9\u05d0\u0645\u4e2d\u6587"
+                "\U0001f600\U0001d11e\ufeff\u200b'-.,0123456789")
+    controls = "\t\x01\x1a\x1b\x7f\r"  # \x1a: Ctrl+Z, the end in text mode
+    lines = []
+    for i in range(count):
+        kind = i % 10
+        if kind == 0:
+            lines.append("")
+        elif kind == 1:
+            lines.append("   ")
+        elif kind == 2:
+            lines.append("".join(rng.choice(alphabet + controls)
+                                 for _ in range(rng.randint(1, 30))))
+        elif kind == 3 and i % 500 == 3:
+            lines.append("".join(rng.choice(alphabet) for _ in range(rng.randint(3000, 40000))))
+        else:
+            lines.append("".join(rng.choice(alphabet) for _ in range(rng.randint(1, 40))))
+    data = "\n".join(lines).encode("utf-8", "surrogatepass")
+    # Some lines that are not UTF-8, and CR LF ends.
+    return data + b"\n\xff\xfe broken\r\nlast line\r\n"
+
+
+def step_cli(linux_program, seed):
+    # Typed in a console as a user types it: cmd finds vantrel.com on PATH,
+    # before vantrel.exe, and waits for it.
+    typed = wine("cmd", "/c", "vantrel --version && vantrel --bogus || echo status seen",
+                 capture_output=True, timeout=WINE_TIMEOUT)
+    check(typed.stdout.replace(b"\r\n", b"\n") == b"vantrel 2.0\nstatus seen\n"
+          and b"Unknown option" in typed.stderr,
+          "typed in cmd: {!r} {!r}".format(typed.stdout, typed.stderr))
+    program = os.path.join(install_dir(), "vantrel.com")
+    names = mixed_names(int(seed), 3000)
+    cases = [["--explain"], ["--explain", "--json"], ["--help"], ["--version"],
+             ["--explain", "Zo\u00eb \u00c5sa", "\u4e2d\u6587"], ["--bogus"]]
+    for arguments in cases:
+        given = names if arguments in (["--explain"], ["--explain", "--json"]) else b""
+        linux = subprocess.run([linux_program, *arguments], input=given, capture_output=True,
+                               env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8"))
+        windows = wine(program, *arguments, input=given, capture_output=True,
+                       timeout=WINE_TIMEOUT)
+        for stream in ("stdout", "stderr"):
+            expected, got = getattr(linux, stream), getattr(windows, stream)
+            if expected != got:
+                at = next((i for i, (a, b) in enumerate(zip(expected, got)) if a != b),
+                          min(len(expected), len(got)))
+                raise CaseFailure("{} {}: {} bytes from Windows, {} from Linux, first differing "
+                                  "at {}: {!r} against {!r}".format(
+                                      " ".join(arguments), stream, len(got), len(expected), at,
+                                      got[max(0, at - 40):at + 40],
+                                      expected[max(0, at - 40):at + 40]))
+        check(windows.returncode == linux.returncode,
+              "{}: status {} on Windows, {} on Linux".format(" ".join(arguments),
+                                                             windows.returncode,
+                                                             linux.returncode))
+        print("{}: {} bytes out, {} bytes of errors, status {}, the same as on Linux".format(
+            " ".join(arguments), len(windows.stdout), len(windows.stderr), windows.returncode))
+    wait_for_prefix()
+
+
+def step_uninstall():
+    folder = install_dir()
+    menu = start_menu()
+    result = wine(os.path.join(folder, "uninstall.exe"), "/S", capture_output=True,
+                  timeout=WINE_TIMEOUT)
+    check(result.returncode == 0, "the uninstaller ended with {}".format(result.returncode))
+    # The uninstaller goes on from a copy of itself in the temporary folder.
+    wait_for_prefix()
+    check(not os.path.exists(folder), "left behind in {}: {}".format(folder,
+                                                                     installed_files(folder)))
+    check(not os.path.exists(os.path.join(menu, SHORTCUT)), "the Start-menu entry is still there")
+    found, values = registered()
+    check(not found, "the uninstall entry is still there: {}".format(values))
+    check("Vantrel" not in user_path(), "the folder is still on the user's PATH: {}".format(
+        user_path()))
+
+
+class WindowsRelease(unittest.TestCase):
+    """One step a case, run by CTest in this order on the one prefix: the
+    installer in VANTREL_SETUP, the Linux build to compare with in
+    VANTREL_LINUX_PROGRAM."""
+
+    def test_install(self):
+        step_install(os.environ["VANTREL_SETUP"])
+
+    def test_windows(self):
+        step_windows()
+
+    def test_cli(self):
+        step_cli(os.environ["VANTREL_LINUX_PROGRAM"], 1961)
+
+    def test_uninstall(self):
+        step_uninstall()
+
+
+if __name__ == "__main__":
+    unittest.main()
