@@ -98,19 +98,20 @@ class PortalSettingsTests(NativeTests):
         wait_for("the main window to move with " + what, moved)
 
     def comes_to_rest(self, what):
-        """Waits until the main window sends no frame for a while, and says
-        how long that took."""
+        """Waits until the main window has sent no frame for a while, and
+        says how long after the change its last one came."""
         start = time.monotonic()
+        last = {"frames": self.frames(), "at": start}
 
         def still():
-            before = self.frames()
-            time.sleep(STILL_SECONDS)
-            sent = self.frames() - before
-            return (True if sent == 0 else None,
-                    "{} frames in {} s".format(sent, STILL_SECONDS))
+            frames, now = self.frames(), time.monotonic()
+            if frames != last["frames"]:
+                last.update(frames=frames, at=now)
+            quiet = now - last["at"]
+            return (True if quiet >= STILL_SECONDS else None,
+                    "a frame {:.2f} s ago".format(quiet))
         wait_for("the main window to stand still with " + what, still)
-        print("    {}: still after {:.2f} s".format(
-            what, time.monotonic() - start - STILL_SECONDS))
+        print("    {}: still after {:.2f} s".format(what, last["at"] - start))
 
     def test_gnome_animations_changed_while_up(self):
         self.check_moves("animations on")
