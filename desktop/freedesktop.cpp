@@ -156,6 +156,10 @@ public:
     {
         if (!bus.isConnected())
             return;
+        // The bus finds the slot's argument types by name, and a type's name
+        // is known only once the type has been registered: in a program that
+        // has not used QDBusVariant before, the signal would not be followed.
+        qRegisterMetaType<QDBusVariant>();
         QDBusConnection(bus).connect(QString(), portalPath, portalSettings,
                                      QStringLiteral("SettingChanged"), this,
                                      SLOT(settingChanged(QString, QString, QDBusVariant)));

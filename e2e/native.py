@@ -146,10 +146,10 @@ class NativeTests(unittest.TestCase):
         # A compositor's seat may have no keyboard until a first key comes
         # (headless mutter): a Shift alone brings it, and types nothing.
         self.read_from = 0
-        main = self.wait_window("the main window", r"set_title\(")
+        self.main = self.wait_window("the main window", r"set_title\(")
         self.wait_logged("the main window's first frame", r"\.attach\(wl_buffer@")
         self.keyboard.send([(KEY_CODES["Shift"], True), (KEY_CODES["Shift"], False)])
-        self.wait_keyboard("the main window", main)
+        self.wait_keyboard("the main window", self.main)
 
     def stop(self):
         stop_process(self.process)
