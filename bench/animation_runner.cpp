@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,15 +38,6 @@ struct Figures {
     double pixelsPerTick = 0;
 };
 
-std::vector<std::string> words(const std::string &line)
-{
-    std::vector<std::string> result;
-    std::istringstream in(line);
-    for (std::string word; in >> word;)
-        result.push_back(word);
-    return result;
-}
-
 double field(const std::string &line, const char *name)
 {
     const std::string key = std::string(" ") + name + "=";
@@ -57,7 +47,7 @@ double field(const std::string &line, const char *name)
 
 bool runOnce(const std::string &command, const std::string &window, int seconds, Figures &figures)
 {
-    std::vector<std::string> argv = words(command);
+    std::vector<std::string> argv = bench::words(command);
     argv.push_back(window);
     argv.push_back(std::to_string(seconds));
     const bench::ChildRun child = bench::runChild(argv, "/dev/null", bench::Output::Keep);
@@ -141,6 +131,9 @@ int main(int argc, char **argv)
         printFigure("CPU, its own process", "%", 100, cpu);
         if (median(xserver[Program]) >= 0 && median(xserver[Floor]) >= 0)
             printFigure("CPU, the X server", "%", 100, xserver);
+        else
+            std::printf("    %-28s unknown (not seen from the measured process)\n",
+                        "CPU, the X server");
         printFigure("pixels repainted per tick", "px", 1, pixels);
         std::fflush(stdout);
     }

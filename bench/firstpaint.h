@@ -8,10 +8,11 @@
 #include <QObject>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#include "bench/clocks.h"
 
 // Ends the process once the first frame of the watched window is on the
-// screen, after printing "firstpaint <CLOCK_MONOTONIC ns>" for the runner.
+// screen, after printing "firstpaint NS" for the runner (bench/clocks.h).
 // The exit waits for the event loop: the paint event comes inside the
 // backing-store sync, and the frame is flushed only when that sync returns.
 class FirstPaintExit : public QObject {
@@ -34,10 +35,7 @@ protected:
 private:
     static void finish()
     {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::printf("firstpaint %lld\n",
-                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::printf("firstpaint %lld\n", bench::runnerClockNs());
         std::fflush(stdout);
         // No teardown: the figure is the start, not the end.
         std::_Exit(0);

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,22 @@ struct ChildRun {
     bool succeeded = false;  // started, and exited with status 0
     long long startedNs = 0; // just before the spawn, on monotonicNs()'s clock
     long long exitedNs = 0;  // once the wait returned
+    long long outputNs = 0;  // once its first output was read, when kept
     long peakKiB = 0;        // peak resident memory
     std::string output;      // standard output, when kept
 
     double elapsedMs() const { return double(exitedNs - startedNs) / 1e6; }
 };
+
+// A command line's words, split at spaces.
+inline std::vector<std::string> words(const std::string &line)
+{
+    std::vector<std::string> result;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        result.push_back(word);
+    return result;
+}
 
 // Runs command, looked up on PATH, with standard input from the file input,
 // and waits for it to end. Its standard output is read into the result
@@ -79,6 +91,8 @@ inline ChildRun runChild(const std::vector<std::string> &command, const char *in
     if (output == Output::Keep) {
         char buffer[256];
         for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+            if (n > 0 && run.output.empty())
+                run.outputNs = monotonicNs();
             if (n > 0)
                 run.output.append(buffer, std::size_t(n));
             else if (errno != EINTR)

@@ -14,6 +14,12 @@
 // - the program against the bare floor: both together.
 //
 // Usage: bench_startup_runner RUNS LABEL BARE_FLOOR DESIGN_FLOOR PROGRAM
+//
+// The three are command lines, their words split at spaces (all three
+// started through an emulator, say). Each prints "firstpaint NS", the moment
+// of its first frame on this runner's clock, or a negative NS when it
+// cannot read that clock: then the moment the line reaches the runner
+// stands in, later by the time a pipe takes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +41,16 @@ struct Run {
     long peakKiB = 0;
 };
 
-bool runOnce(const char *path, Run &run)
+bool runOnce(const char *command, Run &run)
 {
-    const bench::ChildRun child = bench::runChild({path}, "/dev/null", bench::Output::Keep);
+    const bench::ChildRun child =
+        bench::runChild(bench::words(command), "/dev/null", bench::Output::Keep);
     const std::size_t at = child.output.find("firstpaint ");
     if (!child.succeeded || at == std::string::npos)
         return false;
-    const long long painted = std::atoll(child.output.c_str() + at + std::strlen("firstpaint "));
+    long long painted = std::atoll(child.output.c_str() + at + std::strlen("firstpaint "));
+    if (painted < 0)
+        painted = child.outputNs;
     run.startMs = double(painted - child.startedNs) / 1e6;
     run.exitMs = child.elapsedMs();
     run.peakKiB = child.peakKiB;

@@ -4,16 +4,15 @@
 #pragma once
 
 // What an animated window costs while it is up, measured inside the process
-// that shows it: its own CPU time (every thread), the X server's, and the
-// pixels it repaints. The program's side and the design floor's use this
-// same meter, so their figures are alike in every way but the window.
+// that shows it: its own CPU time (every thread), the X server's (negative
+// where it cannot be seen from here), and the pixels it repaints. The program's side and the design
+// floor's use this same meter, so their figures are alike in every way but the window.
 //
 // A repaint is the union of the paint events' regions of one window within
 // one pass of the event loop (one backing-store sync), in the window's
 // coordinates: what is drawn and then flushed to the server once, however
 // many widgets are stacked over each pixel.
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QHash>
 #include <QMetaObject>
@@ -22,49 +21,18 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
-#include <string>
+
+#include "bench/clocks.h"
 
 namespace bench {
 
-inline double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 inline double wallSeconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Seconds on a CPU so far of every thread of another process, to the
-// nanosecond (the scheduler's own count; /proc/PID/stat counts in clock
-// ticks of 10 ms, as much as the X server spends in seconds here); a
-// negative number when it cannot be read.
-inline double cpuSecondsOf(long pid)
-{
-    if (pid <= 0)
-        return -1;
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (threads.isEmpty())
-        return -1;
-    double total = 0;
-    for (const QString &thread : threads) {
-        std::ifstream stat(
-            (tasks + QLatin1Char('/') + thread + QStringLiteral("/schedstat")).toStdString());
-        unsigned long long ns = 0;
-        if (stat >> ns)
-            total += double(ns) / 1e9;
-    }
-    return total;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 inline long xserverPid() { return std::atol(qgetenv("VANTREL_BENCH_XSERVER_PID").constData()); }
