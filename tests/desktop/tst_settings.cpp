@@ -8,6 +8,7 @@
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -180,6 +181,18 @@ Groups portalGroups(int animations, int highContrast)
 // The number of files the process holds open: a watch that grows with
 // every change would hold more.
 qsizetype openFiles() { return QDir(QStringLiteral("/proc/self/fd")).count(); }
+
+// The memory the process holds, in KiB, as the kernel counts it.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
 
 } // namespace
 
@@ -370,7 +383,7 @@ void TestSettings::kdeglobalsChangedBeforeTheWatch()
 
 // A file rewritten as fast as it goes, a thousand times and more: it is
 // read while the writing goes on, the source ends with the last text, and
-// it holds no more open files than before.
+// it holds no more open files than before, nor more memory.
 void TestSettings::kdeglobalsRewrittenOverAndOver()
 {
     ScratchConfig config;
@@ -394,6 +407,20 @@ void TestSettings::kdeglobalsRewrittenOverAndOver()
         rewrite(i % 2 ? normalSpeed : instant);
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::nullopt, 20000);
     QCOMPARE(openFiles(), files);
+    // Thousands more rewrites once the first have settled take no more
+    // memory than a little slack (a dozen KiB is usual): a watch or a read
+    // that kept something of each change would. AddressSanitizer holds
+    // freed memory back, so there only the files are counted.
+    const qint64 settled = residentKiB();
+    QVERIFY(settled > 0);
+    for (int i = 0; i < 3000; ++i)
+        rewrite(i % 2 ? normalSpeed : instant);
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::nullopt, 20000);
+    QCOMPARE(openFiles(), files);
+#ifndef __SANITIZE_ADDRESS__
+    const qint64 grown = residentKiB() - settled;
+    QVERIFY2(grown < 512, qPrintable(QStringLiteral("%1 KiB more").arg(grown)));
+#endif
 }
 
 void TestSettings::portalReadAtStart_data()
