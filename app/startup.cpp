@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/program.h"
 #include "desktop/motion.h"
@@ -20,12 +21,50 @@
 
 namespace app {
 
+namespace {
+
+// Loading the font configuration is the longest single step of the start
+// and needs neither the display nor Qt. While a probe's child connects to
+// the display it runs on a thread of its own, on through Qt's own start
+// (which touches no font), and is waited for before the first font is
+// asked for. Where no probe runs it is left to Qt's first font: beside Qt's
+// start alone the two only slow each other (they share one address space's
+// page faults and mappings).
+class FontConfigurationLoad {
+public:
+    FontConfigurationLoad() = default;
+    FontConfigurationLoad(const FontConfigurationLoad &) = delete;
+    FontConfigurationLoad &operator=(const FontConfigurationLoad &) = delete;
+    ~FontConfigurationLoad() { wait(); }
+
+    void start()
+    {
+        if (!m_thread.joinable())
+            m_thread = std::thread(forms::loadFontConfiguration);
+    }
+
+    void wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+} // namespace
+
 int vantrelMain(int argc, char **argv, const StartOptions &options,
                 const std::function<void(app::Program &)> &afterStart)
 {
+    // Started once the probe's child has been forked, so that the child
+    // copies a process of one thread.
+    FontConfigurationLoad fontConfiguration;
     const desktop::DisplayChoice display = desktop::chooseDisplay(
         desktop::displaySetting(options.platform, options.display),
-        desktop::connectionProbes(desktop::displayAnswerTimeout, forms::loadFontConfiguration));
+        desktop::connectionProbes(desktop::displayAnswerTimeout,
+                                  [&fontConfiguration] { fontConfiguration.start(); }));
     if (!display.problem.isEmpty()) {
         std::fprintf(stderr, "vantrel: %s\n", qPrintable(display.problem));
         return 1;
@@ -37,6 +76,7 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTREL_APPLICATION_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    fontConfiguration.wait();
     forms::registerFonts();
     forms::registerAccessibility();
 
