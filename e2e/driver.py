@@ -181,6 +181,18 @@ def window_pixels(xid):
     return shot.stdout
 
 
+def contrast_ratio(first, second):
+    """WCAG's contrast ratio of two (red, green, blue) colours."""
+    def luminance(colour):
+        def linear(channel):
+            channel /= 255
+            return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
+        red, green, blue = (linear(c) for c in colour)
+        return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+    lighter, darker = sorted((luminance(first), luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
 def frame_extents(xid):
     value = x_property(xid, "_NET_FRAME_EXTENTS")
     if not value:

@@ -16,7 +16,7 @@ import tempfile
 import time
 import unittest
 
-from driver import ProgramCase, check, press, run, wait_for, window_pixels
+from driver import ProgramCase, check, contrast_ratio, press, run, wait_for, window_pixels
 from motion import MotionTests
 
 KDE_INSTANT = "[KDE]\nAnimationDurationFactor=0\n"
@@ -62,19 +62,6 @@ def ppm_pixels(shot):
     check(fields[0] == b"P6" and fields[3] == b"255", "not an 8-bit PPM")
     data = fields[4]
     return [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
-
-
-def luminance(colour):
-    def linear(channel):
-        channel /= 255
-        return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
-    red, green, blue = (linear(c) for c in colour)
-    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
-
-
-def contrast_ratio(a, b):
-    light, dark = sorted((luminance(a), luminance(b)), reverse=True)
-    return (light + 0.05) / (dark + 0.05)
 
 
 def blend_of(pixel, a, b):

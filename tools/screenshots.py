@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from driver import (DRAWN_BORDER, TWIPS_PER_PIXEL, Desktop, Program, Session, check,  # noqa: E402
-                    frame_extents, press, run, x_geometry)
+                    contrast_ratio, frame_extents, press, run, x_geometry)
 
 # The screenshot tour: each of the five windows, saved as a PNG with the
 # window manager's frame around it. The labels that flash take a random
@@ -46,19 +46,6 @@ def save_window(window, path):
     crop = "{}x{}+{}+{}".format(w + left + right, h + top + bottom, x - left, y - top)
     run("import", "-window", "root", "-crop", crop, "+repage", path)
     return left, top
-
-
-def relative_luminance(rgb):
-    def linear(channel):
-        channel /= 255
-        return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
-    red, green, blue = (linear(c) for c in rgb)
-    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
-
-
-def contrast_ratio(first, second):
-    lighter, darker = sorted((relative_luminance(first), relative_luminance(second)), reverse=True)
-    return (lighter + 0.05) / (darker + 0.05)
 
 
 def text_contrast(path, rect):
