@@ -18,10 +18,12 @@ namespace desktop {
 // followAfter on, and read again then.
 std::unique_ptr<SettingsSource> xsettingsSource(std::chrono::milliseconds followAfter);
 
-// KDE's animation speed in the kdeglobals files (see desktopMotion), read
-// again when KConfig announces a change on the session bus or, where no bus
-// or no KDE announces it, when a file changes. Read and followed as the
-// XSETTINGS are.
+// KDE's animation speed in the kdeglobals files, merged as
+// kdeAnimationDurationFactor merges them: instant (a factor of 0) turns
+// animations off; any other speed, or none that can be read, says nothing.
+// Read again when KConfig announces a change on the session bus or, where
+// no bus or no KDE announces it, when a file changes. Read and followed as
+// the XSETTINGS are.
 std::unique_ptr<SettingsSource> kdeglobalsSource(std::chrono::milliseconds followAfter);
 
 // GNOME's settings as the desktop portal hands them to Wayland clients on

@@ -8,9 +8,6 @@
 #include <QString>
 #include <cstdint>
 
-#include "desktop/systemsettings.h"
-#include "desktop/x11.h"
-
 namespace desktop {
 
 namespace {
@@ -313,25 +310,6 @@ bool isHighContrastTheme(QByteArrayView themeName)
 {
     return themeName == QByteArrayView("HighContrast") ||
            themeName == QByteArrayView("HighContrastInverse");
-}
-
-Motion desktopMotion(QByteArrayView xsettings)
-{
-    // A system with a setting of its own has the last word.
-    if (const std::optional<bool> animations = systemAnimations())
-        return *animations ? Motion::Animated : Motion::Reduced;
-    const std::optional<bool> gtkAnimations = xsettingsEnableAnimations(xsettings);
-    if (gtkAnimations && !*gtkAnimations)
-        return Motion::Reduced;
-    const std::optional<double> factor = kdeAnimationDurationFactor();
-    return factor && *factor == 0 ? Motion::Reduced : Motion::Animated;
-}
-
-Motion desktopMotion() { return desktopMotion(xsettingsProperty()); }
-
-Motion motionAtStart(bool reduceMotionOption)
-{
-    return reduceMotionOption ? Motion::Reduced : desktopMotion();
 }
 
 } // namespace desktop

@@ -28,27 +28,13 @@ std::optional<QByteArray> xsettingsThemeName(QByteArrayView property);
 // Whether a theme of that name is one of GNOME's high-contrast themes.
 bool isHighContrastTheme(QByteArrayView themeName);
 
-// KDE's AnimationDurationFactor as the kdeglobals files give it now, merged
-// as below; nothing when no file sets it.
+// KDE's AnimationDurationFactor as the kdeglobals files among the generic
+// configuration places give it now, merged as KDE's own configuration
+// library merges them: the user's file overrules the system's, except where
+// a system file locks the entry or the [KDE] group with [$i]. Only the first
+// MiB of each kdeglobals is read: real ones are a few KiB, and a huge one
+// must not cost its size in memory at every read. Nothing when no file sets
+// it or its value is not a number, without a word.
 std::optional<double> kdeAnimationDurationFactor();
-
-// What the desktop asks for, read once: the system's own animation setting
-// where it has one (Windows), which alone decides there; elsewhere the
-// XSETTINGS property given (from X11; empty elsewhere), then KDE's
-// AnimationDurationFactor in the kdeglobals
-// files among the generic configuration places, merged as KDE's own
-// configuration library merges them: the user's file overrules the
-// system's, except where a system file locks the entry or the [KDE] group
-// with [$i]. Either source asking for reduced motion is enough. Only the
-// first MiB of each kdeglobals is read: real ones are a few KiB, and a huge
-// one must not cost its size in memory at every start. A setting that
-// cannot be read leaves the windows animated, without a word.
-Motion desktopMotion(QByteArrayView xsettings);
-
-// The same with the XSETTINGS property of the display the program runs on.
-Motion desktopMotion();
-
-// The option wins; otherwise the desktop decides.
-Motion motionAtStart(bool reduceMotionOption);
 
 } // namespace desktop

@@ -7,9 +7,8 @@
 
 namespace desktop {
 
-// Settings of the system itself where it has them (Windows' "Show
-// animations in Windows" and high contrast); none where the desktop says
-// such things in its own ways, read elsewhere, or not at all.
+// Windows' own "Show animations in Windows" and high contrast, as the
+// system gives them now; nothing when it does not.
 std::optional<bool> systemAnimations();
 std::optional<bool> systemHighContrast();
 

@@ -7,9 +7,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "desktop/freedesktop.h"
 #include "desktop/motion.h"
+#include "desktop/settings.h"
 #include "tests/desktop/scratchconfig.h"
 
 using desktop::Motion;
@@ -101,6 +107,41 @@ QByteArray comments(qsizetype size)
     QByteArray line(63, '#');
     line.append('\n');
     return line.repeated(size / line.size());
+}
+
+// A manager's property as the XSETTINGS source reads it, from bytes given
+// here rather than from a display.
+class FixedXsettings : public desktop::SettingsSource {
+public:
+    explicit FixedXsettings(QByteArrayView property)
+        : m_animations(desktop::xsettingsEnableAnimations(property))
+    {}
+    std::optional<bool> animations() const override { return m_animations; }
+    std::optional<bool> highContrast() const override { return std::nullopt; }
+
+private:
+    std::optional<bool> m_animations;
+};
+
+// The motion the desktop's settings give with no option: the kdeglobals
+// source as the program makes it, read once (its watch, set up from the
+// event loop, never starts here), beside the XSETTINGS given, if any.
+Motion kdeglobalsMotion(std::optional<QByteArray> xsettings = std::nullopt)
+{
+    std::vector<std::unique_ptr<desktop::SettingsSource>> sources;
+    sources.push_back(desktop::kdeglobalsSource(std::chrono::hours(1)));
+    if (xsettings)
+        sources.push_back(std::make_unique<FixedXsettings>(*xsettings));
+    return desktop::DesktopSettings({}, std::move(sources)).motion();
+}
+
+// The motion at start, as the program settles it from its option and its
+// platform's sources.
+Motion motionAtStart(bool reduceMotion)
+{
+    desktop::LookOptions options;
+    options.reduceMotion = reduceMotion;
+    return desktop::DesktopSettings(options).motion();
 }
 
 } // namespace
@@ -310,7 +351,8 @@ private slots:
     }
 
     // Read as the program reads it at start, through the generic
-    // configuration places; there is no XSETTINGS manager off X11.
+    // configuration places, by its platform's sources; there is no XSETTINGS
+    // manager off X11.
     void kdeglobals()
     {
         QFETCH(QByteArray, user);
@@ -321,7 +363,7 @@ private slots:
             config.writeUser(user);
         if (!system.isNull())
             config.writeSystem(system);
-        QCOMPARE(desktop::desktopMotion(), motion);
+        QCOMPARE(motionAtStart(false), motion);
     }
 
     // KDE's lock-down: "[$i]" after a key, after a group or alone on a line,
@@ -463,7 +505,7 @@ private slots:
             config.writeUser(user);
         for (int i = 0; i < systems.size(); ++i)
             config.writeSystem(systems[i], i);
-        QCOMPARE(desktop::desktopMotion(QByteArrayView()), motion);
+        QCOMPARE(kdeglobalsMotion(), motion);
     }
 
     // A kdeglobals is read only up to its last whole line within the first
@@ -501,11 +543,11 @@ private slots:
         config.writeUser(user);
         if (!system.isNull())
             config.writeSystem(system);
-        QCOMPARE(desktop::desktopMotion(QByteArrayView()), motion);
+        QCOMPARE(kdeglobalsMotion(), motion);
     }
 
     // Any one source asking for reduced motion is enough, whatever the
-    // other says.
+    // other says: the XSETTINGS given, beside the kdeglobals source.
     void sources_data()
     {
         QTest::addColumn<QByteArray>("xsettings");
@@ -534,7 +576,7 @@ private slots:
         ScratchConfig config;
         if (!kdeglobals.isNull())
             config.writeUser(kdeglobals);
-        QCOMPARE(desktop::desktopMotion(xsettings), motion);
+        QCOMPARE(kdeglobalsMotion(xsettings), motion);
     }
 
     void option_data()
@@ -556,7 +598,7 @@ private slots:
         QFETCH(Motion, motion);
         ScratchConfig config;
         config.writeUser(kdeglobals);
-        QCOMPARE(desktop::motionAtStart(option), motion);
+        QCOMPARE(motionAtStart(option), motion);
     }
 };
 

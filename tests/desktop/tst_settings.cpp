@@ -565,6 +565,12 @@ void TestSettings::xsettingsFollowed()
     ::kill(pid_t(manager->processId()), SIGHUP); // xsettingsd reads its file again
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(source->highContrast(), std::optional(true), 30000);
+    // So the program starts on this display, through its platform's sources.
+    {
+        const desktop::DesktopSettings atStart{desktop::LookOptions{}};
+        QCOMPARE(atStart.motion(), Motion::Reduced);
+        QCOMPARE(atStart.contrast(), Contrast::High);
+    }
 
     manager->terminate();
     QVERIFY(manager->waitForFinished(30000));

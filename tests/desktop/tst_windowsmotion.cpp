@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "desktop/motion.h"
+#include "desktop/settings.h"
 #include "desktop/systemsettings.h"
 
 Q_DECLARE_METATYPE(desktop::Motion)
@@ -69,7 +70,10 @@ void TestWindowsMotion::animationSettingDecides()
     QFETCH(desktop::Motion, motion);
     setAnimations(systemAnimates);
     QCOMPARE(desktop::systemAnimations(), std::optional<bool>(systemAnimates));
-    QCOMPARE(desktop::motionAtStart(option), motion);
+    // As the program settles it at start, through Windows' source.
+    desktop::LookOptions options;
+    options.reduceMotion = option;
+    QCOMPARE(desktop::DesktopSettings(options).motion(), motion);
 }
 
 void TestWindowsMotion::highContrastIsRead_data()
