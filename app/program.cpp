@@ -72,18 +72,17 @@ void Program::setLooks(desktop::Motion motion, desktop::Contrast contrast)
     m_motion = shown;
     m_contrast = contrast;
     steadyCaret(m_motion == desktop::Motion::Reduced);
-    for (forms::Form *form :
-         {static_cast<forms::Form *>(form1.get()), static_cast<forms::Form *>(interpreting.get()),
-          static_cast<forms::Form *>(form2.get()), static_cast<forms::Form *>(illegal.get()),
-          static_cast<forms::Form *>(about.get())})
-        if (form)
+    forEachSlot(*this, [](auto &slot) {
+        if (forms::Form *form = slot.get())
             form->looksChanged();
+    });
 }
 
 int Program::loadedCount() const
 {
-    return int(form1.isLoaded()) + int(interpreting.isLoaded()) + int(form2.isLoaded()) +
-           int(illegal.isLoaded()) + int(about.isLoaded());
+    int count = 0;
+    forEachSlot(*this, [&count](const auto &slot) { count += int(slot.isLoaded()); });
+    return count;
 }
 
 void Program::end()
@@ -104,11 +103,7 @@ void Program::showForm2(const QString &numberCaption, const QString &description
 
 void Program::formUnloaded(forms::Form &form)
 {
-    form1.forget(form);
-    interpreting.forget(form);
-    form2.forget(form);
-    illegal.forget(form);
-    about.forget(form);
+    forEachSlot(*this, [&form](auto &slot) { slot.forget(form); });
     QMetaObject::invokeMethod(
         &m_context,
         [this] {
@@ -120,11 +115,7 @@ void Program::formUnloaded(forms::Form &form)
 
 void Program::unloadAll()
 {
-    form1.unload();
-    interpreting.unload();
-    form2.unload();
-    illegal.unload();
-    about.unload();
+    forEachSlot(*this, [](auto &slot) { slot.unload(); });
 }
 
 } // namespace app

@@ -80,6 +80,17 @@ public:
     FormSlot<windows::frmAbout> about{*this};
 
 private:
+    // The five windows' slots, in the one order every walk over them takes.
+    template <class Self, class Each>
+    static void forEachSlot(Self &self, Each each)
+    {
+        each(self.form1);
+        each(self.interpreting);
+        each(self.form2);
+        each(self.illegal);
+        each(self.about);
+    }
+
     void unloadAll();
     void steadyCaret(bool steady);
 
