@@ -6,12 +6,12 @@
 // The checks of a control against its design values, for the suites that
 // hold a window's controls against the window's tables.
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <QFontDatabase>
 #include <QtTest>
 
 #include "forms/colors.h"
