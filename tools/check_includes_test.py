@@ -23,12 +23,12 @@ CLEAN = {
     "app/program.h": ["windows/form1.h"],
     "tests/engine/enginetest.h": ["engine/module1.h"],
     "tests/forms/scriptedrandom.h": ["forms/form.h"],
-    "tests/forms/tst_toolkit.cpp": [
+    "tests/forms/tst_label.cpp": [
         "forms/form.h",
         "desktop/motion.h",
         "tests/forms/scriptedrandom.h",
         "tests/engine/enginetest.h",
-        "tst_toolkit.moc",
+        "tst_label.moc",
     ],
     "tests/app/testprogram.h": ["app/program.h", "tests/forms/scriptedrandom.h"],
     "tests/app/tst_form1.cpp": ["tests/app/testprogram.h", "windows/form1.h", "tst_form1.moc"],
@@ -37,16 +37,16 @@ CLEAN = {
 # Each planted include: the file it goes into, the include, and the words
 # the failure must hold.
 PLANTED = [
-    ("a forms suite including a window", "tests/forms/tst_toolkit.cpp", "windows/form1.h",
+    ("a forms suite including a window", "tests/forms/tst_label.cpp", "windows/form1.h",
      'tests/forms/ may not include "windows/form1.h"'),
-    ("a forms suite including the program's test header", "tests/forms/tst_toolkit.cpp",
+    ("a forms suite including the program's test header", "tests/forms/tst_label.cpp",
      "tests/app/testprogram.h", 'tests/forms/ may not include "tests/app/testprogram.h"'),
     ("a forms test header including the program", "tests/forms/scriptedrandom.h",
      "app/program.h", 'tests/forms/ may not include "app/program.h"'),
     ("an engine test header including the desktop", "tests/engine/enginetest.h",
      "desktop/motion.h", 'tests/engine/ may not include "desktop/motion.h"'),
-    ("a suite including another suite's moc", "tests/app/tst_form1.cpp", "tst_toolkit.moc",
-     '"tst_toolkit.moc" does not name its layer'),
+    ("a suite including another suite's moc", "tests/app/tst_form1.cpp", "tst_label.moc",
+     '"tst_label.moc" does not name its layer'),
     ("the toolkit including a window", "forms/form.h", "windows/form1.h",
      'forms/ may not include "windows/form1.h"'),
     ("a window including another's header", "windows/form1.h", "windows/form2.h",
