@@ -7,12 +7,15 @@
 #include "cli/commandline.h"
 #include "cli/explain.h"
 #include "cli/terminal.h"
+#include "desktop/runningcopy.h"
 
 // The command line is read first, with Qt Core alone: help, version, usage
 // errors and the explained number never create a QApplication, so they
 // need no display.
 int main(int argc, char **argv)
 {
+    // In every mode: a console copy keeps the installed files in use too.
+    desktop::markRunningCopy();
     const cli::StandardStreams streams;
     const cli::CommandLine commandLine = cli::parseCommandLine(argc, argv);
     switch (commandLine.action) {
