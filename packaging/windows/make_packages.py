@@ -39,6 +39,8 @@ def main():
     parser.add_argument("--zip", required=True)
     parser.add_argument("--zip-folder", required=True)
     parser.add_argument("--strip", required=True)
+    parser.add_argument("--define", action="append", default=[],
+                        help="NAME=VALUE, a define for the installer's script")
     args = parser.parse_args()
 
     files, folders = tree(args.stage)
@@ -63,7 +65,8 @@ def main():
         for folder in reversed(folders):
             nsh.write(f'RMDir "$INSTDIR\\{windows(folder)}"\n')
     size_kb = sum(os.path.getsize(os.path.join(args.stage, f)) for f in files) // 1024
-    subprocess.run([args.makensis, "-V2", "-NOCD", f"-DESTIMATED_KB={size_kb}", args.nsi],
+    defines = [f"-D{d}" for d in args.define]
+    subprocess.run([args.makensis, "-V2", "-NOCD", f"-DESTIMATED_KB={size_kb}", *defines, args.nsi],
                    cwd=out, check=True)
 
     # Fixed times and modes, so that the same files give the same zip.

@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
+"""The installer and uninstaller under Wine, each case in a fresh prefix of
+its own (WINEPREFIX) with the installer in VANTREL_SETUP: the user's PATH
+of any length given back as it was, an install into another folder, a
+running copy, Windows older than 10. From e2e/windows/:
+
+    WINEPREFIX=DIR VANTREL_SETUP=SETUP.EXE python3 -m unittest -v installer.Installer.test_path
+"""
+
+import codecs
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from driver import check, wait_for  # noqa: E402
+from installed import (APP_KEY, WINE_TIMEOUT, install_dir, installed_files,  # noqa: E402
+                       registered, wait_for_prefix, wine)
+
+REG_SZ, REG_EXPAND_SZ, REG_DWORD = 1, 2, 4
+ENVIRONMENT = r"HKEY_CURRENT_USER\Environment"
+
+
+def fresh_prefix(version=None):
+    prefix = os.environ["WINEPREFIX"]
+    subprocess.run(["rm", "-rf", prefix], check=True)
+    boot = wine("wineboot", "-i", capture_output=True, timeout=WINE_TIMEOUT)
+    check(boot.returncode == 0, "wineboot failed: {}".format(boot.stderr))
+    if version:
+        wine("winecfg", "-v", version, capture_output=True, timeout=WINE_TIMEOUT, check=True)
+    wait_for_prefix()
+
+
+def windows_folder(variable):
+    out = wine("cmd", "/c", "echo %{}%".format(variable), capture_output=True, text=True,
+               check=True)
+    return out.stdout.strip()
+
+
+def default_folder():
+    return windows_folder("LOCALAPPDATA") + r"\Programs\Vantrel"
+
+
+def run_setup(*arguments):
+    result = wine(os.environ["VANTREL_SETUP"], "/S", *arguments, capture_output=True,
+                  timeout=WINE_TIMEOUT)
+    wait_for_prefix()
+    return result.returncode
+
+
+def run_uninstaller(folder):
+    """The uninstaller as Installed apps starts it, silently; it goes on
+    from a copy of itself, which the wait covers."""
+    result = wine(folder + r"\uninstall.exe", "/S", capture_output=True, timeout=WINE_TIMEOUT)
+    wait_for_prefix()
+    return result.returncode
+
+
+def hex_bytes(data):
+    text = ",".join("{:02x}".format(b) for b in data)
+    # Lines as regedit writes them, continued with a backslash.
+    step = 25 * 3
+    return ",\\\r\n  ".join(text[i:i + step - 1] for i in range(0, len(text), step))
+
+
+def set_path(value):
+    """Writes the user's PATH as (type, text), or deletes it for None,
+    through regedit, which takes a value of any length."""
+    if value is None:
+        line = '"Path"=-'
+    elif value[0] == REG_DWORD:
+        line = '"Path"=dword:{:08x}'.format(value[1])
+    else:
+        data = (value[1] + "\0").encode("utf-16-le")
+        line = '"Path"=hex({}):{}'.format(value[0], hex_bytes(data))
+    text = "Windows Registry Editor Version 5.00\r\n\r\n[{}]\r\n{}\r\n".format(ENVIRONMENT, line)
+    with tempfile.NamedTemporaryFile(suffix=".reg", delete=False) as f:
+        f.write(codecs.BOM_UTF16_LE + text.encode("utf-16-le"))
+    try:
+        wine("regedit", "/S", f.name, capture_output=True, timeout=WINE_TIMEOUT, check=True)
+    finally:
+        os.remove(f.name)
+    wait_for_prefix()
+    check(user_path() == value, "PATH not written as asked: {!r}".format(user_path()))
+
+
+def parse_value(text):
+    """regedit's export of a value: a quoted string, dword: or hex(N):."""
+    if text.startswith('"'):
+        body = text[1:-1]
+        out, i = [], 0
+        while i < len(body):
+            if body[i] == "\\" and i + 1 < len(body):
+                i += 1
+                out.append({"n": "\n", "0": "\0"}.get(body[i], body[i]))
+            else:
+                out.append(body[i])
+            i += 1
+        return REG_SZ, "".join(out)
+    if text.startswith("dword:"):
+        return REG_DWORD, int(text[6:], 16)
+    kind, _, data = text.partition(":")
+    raw = bytes(int(b, 16) for b in data.split(",") if b)
+    value_type = int(kind[4:-1]) if kind.startswith("hex(") else 3
+    if value_type in (REG_SZ, REG_EXPAND_SZ):
+        decoded = raw.decode("utf-16-le")
+        return value_type, decoded[:-1] if decoded.endswith("\0") else decoded
+    return value_type, raw
+
+
+def user_path():
+    """The user's PATH as (type, text), None when there is none, read whole
+    through regedit's export."""
+    with tempfile.TemporaryDirectory() as folder:
+        exported = os.path.join(folder, "environment.reg")
+        wine("regedit", "/E", exported, ENVIRONMENT, capture_output=True, timeout=WINE_TIMEOUT,
+             check=True)
+        wait_for_prefix()
+        with open(exported, "rb") as f:
+            text = f.read().decode("utf-16")
+    joined = text.replace("\\\r\n", "").replace("\r\n", "\n")
+    for line in joined.split("\n"):
+        line = line.strip()
+        if line.lower().startswith('"path"='):
+            return parse_value(line[len('"path"='):])
+    return None
+
+
+def long_path(length, end=""):
+    """A PATH of exactly that many characters, of the kinds users have:
+    variables left unexpanded, spaces, letters beyond ASCII, a trailing
+    backslash; ending in end."""
+    parts = ["%USERPROFILE%\\bin{}", "C:\\Program Files\\Größe Tools {}\\bin",
+             "D:\\ツール{}\\", "C:\\msys64\\usr\\bin{}"]
+    text, i = "", 0
+    while len(text) < length:
+        text += (";" if text else "") + parts[i % len(parts)].format(i)
+        i += 1
+    text = text[:length - len(end)]
+    if text.endswith(";"):
+        text = text[:-1] + "x"
+    return text + end
+
+
+def with_folder(value, folder):
+    """The PATH once the folder is added to it."""
+    if value is None:
+        return REG_EXPAND_SZ, folder
+    kind, text = value
+    if not text:
+        return kind, folder
+    return kind, text + folder + ";" if text.endswith(";") else text + ";" + folder
+
+
+class Installer(unittest.TestCase):
+
+    def test_path(self):
+        """Every PATH comes back exactly as it was after an install and an
+        uninstall, with the one element between; one that cannot be read
+        as text is left alone, and so is one that has the folder already."""
+        fresh_prefix()
+        folder = default_folder()
+        rows = [
+            ("no PATH", None, True),
+            ("an empty PATH", (REG_EXPAND_SZ, ""), True),
+            ("900 characters", (REG_EXPAND_SZ, long_path(900)), True),
+            ("1,023 characters", (REG_EXPAND_SZ, long_path(1023)), True),
+            ("1,024 characters", (REG_EXPAND_SZ, long_path(1024)), True),
+            ("1,199 characters of REG_SZ", (REG_SZ, long_path(1199)), True),
+            ("5,000 characters ending in ;", (REG_EXPAND_SZ, long_path(5000, ";")), True),
+            ("30,000 characters", (REG_EXPAND_SZ, long_path(30000)), True),
+            ("a number, not text", (REG_DWORD, 7), False),
+            ("the folder there already",
+             (REG_EXPAND_SZ, long_path(1500) + ";" + folder.upper() + "\\;" + long_path(200)),
+             False),
+        ]
+        for name, value, added in rows:
+            with self.subTest(name):
+                set_path(value)
+                check(run_setup() == 0, "{}: the installer failed".format(name))
+                expected = with_folder(value, folder) if added else value
+                got = user_path()
+                check(got == expected, "{}: installed, the PATH is {!r}".format(
+                    name, got if got is None or len(str(got)) < 200 else str(got)[-200:]))
+                check(run_uninstaller(folder) == 0, "{}: the uninstaller failed".format(name))
+                got = user_path()
+                check(got == value, "{}: uninstalled, the PATH is {!r}, not as it was".format(
+                    name, got if got is None or len(str(got)) < 200 else str(got)[-200:]))
+                check(not registered()[0], "{}: the uninstall entry is left".format(name))
+
+
+if __name__ == "__main__":
+    unittest.main()
