@@ -2,15 +2,22 @@
 # SPDX-FileCopyrightText: 2004 Perrow
 # SPDX-License-Identifier: LicenseRef-freeware
 
-"""Writes the Windows installer and the portable zip from the installed tree.
+"""Writes the Windows installer, the portable zip and the program's source
+from the installed tree.
 
 The installer's lists of files to put in place and to remove are made here
 from the tree, so that the uninstaller removes exactly what was installed;
-the zip holds the same files under one folder.
+the zip holds the same files under one folder, with a readme. The
+executables, the installer and its uninstaller are signed (sign.py) when the
+environment names a certificate. The zip's files carry the time of the
+release's commit (SOURCE_DATE_EPOCH when set), so that the same commit gives
+the same zip.
 """
 
 import argparse
+import datetime
 import os
+import shlex
 import subprocess
 import sys
 import zipfile
@@ -31,8 +38,37 @@ def windows(path):
     return path.replace("/", "\\")
 
 
+def release_time(source):
+    """The release's time as a zip stores it: SOURCE_DATE_EPOCH, or the
+    time of the commit the source is at, in UTC."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if not epoch:
+        out = subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct", "HEAD"],
+                             capture_output=True, text=True)
+        if out.returncode != 0:
+            sys.exit(f"{source}: no commit to date the release by, and no SOURCE_DATE_EPOCH: "
+                     f"{out.stderr.strip()}")
+        epoch = out.stdout.strip()
+    moment = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
+    # A zip's times begin in 1980 and count seconds in twos.
+    moment = max(moment, datetime.datetime(1980, 1, 1, tzinfo=datetime.timezone.utc))
+    return moment.timetuple()[:5] + (moment.second - moment.second % 2,)
+
+
+def write_source(source, archive, prefix):
+    """The program's source at the release's commit, as git archive gives
+    it (the same commit, the same bytes)."""
+    with open(archive + ".part", "wb") as out:
+        subprocess.run(["git", "-C", source, "archive", "--format=tar", f"--prefix={prefix}/",
+                        "HEAD"], stdout=out, check=True)
+    with open(archive + ".part", "rb") as tar, open(archive + ".gz.part", "wb") as out:
+        subprocess.run(["gzip", "-9n"], stdin=tar, stdout=out, check=True)
+    os.remove(archive + ".part")
+    os.replace(archive + ".gz.part", archive)
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(description=__doc__, fromfile_prefix_chars="@")
     parser.add_argument("--stage", required=True)
     parser.add_argument("--nsi", required=True)
     parser.add_argument("--makensis", required=True)
@@ -41,7 +77,16 @@ def main():
     parser.add_argument("--strip", required=True)
     parser.add_argument("--define", action="append", default=[],
                         help="NAME=VALUE, a define for the installer's script")
+    parser.add_argument("--setup", required=True)
+    parser.add_argument("--readme", required=True)
+    parser.add_argument("--source", required=True, help="the source checkout")
+    parser.add_argument("--source-archive", required=True)
+    parser.add_argument("--sign", required=True, help="sign.py")
+    parser.add_argument("--sign-url", default="")
     args = parser.parse_args()
+
+    sign = [sys.executable, args.sign, "--url", args.sign_url]
+    date_time = release_time(args.source)
 
     files, folders = tree(args.stage)
     # The libraries as they come are built with their symbols; the
@@ -50,6 +95,8 @@ def main():
     subprocess.run([args.strip, "--strip-unneeded", *libraries], check=True)
     if "vantrel.exe" not in files:
         sys.exit(f"{args.stage}: no vantrel.exe installed")
+    subprocess.run([*sign, *(os.path.join(args.stage, f) for f in ("vantrel.exe", "vantrel.com"))],
+                   check=True)
     out = os.path.dirname(os.path.abspath(args.nsi))
     with open(os.path.join(out, "files.nsh"), "w", encoding="utf-8") as nsh:
         for folder in [""] + folders:
@@ -66,18 +113,32 @@ def main():
             nsh.write(f'RMDir "$INSTDIR\\{windows(folder)}"\n')
     size_kb = sum(os.path.getsize(os.path.join(args.stage, f)) for f in files) // 1024
     defines = [f"-D{d}" for d in args.define]
-    subprocess.run([args.makensis, "-V2", "-NOCD", f"-DESTIMATED_KB={size_kb}", *defines, args.nsi],
+    # makensis runs the uninstaller's signing through the shell, with the
+    # uninstaller's path for %1.
+    sign_command = " ".join(shlex.quote(a) for a in sign)
+    subprocess.run([args.makensis, "-V2", "-NOCD", f"-DESTIMATED_KB={size_kb}", *defines,
+                    f"-DSETUP={args.setup}", f"-DSIGN_COMMAND={sign_command}", args.nsi],
                    cwd=out, check=True)
+    subprocess.run([*sign, args.setup], check=True)
 
-    # Fixed times and modes, so that the same files give the same zip.
+    # The release's time and fixed modes, so that the same files give the
+    # same zip.
+    with open(args.readme, "rb") as f:
+        # Notepad before Windows 10 shows only CR LF as a line end.
+        readme = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
     with zipfile.ZipFile(args.zip + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-        for f in files:
-            info = zipfile.ZipInfo(f"{args.zip_folder}/{f}", date_time=(2004, 1, 1, 0, 0, 0))
+        for f in ["readme.txt", *files]:
+            info = zipfile.ZipInfo(f"{args.zip_folder}/{f}", date_time=date_time)
             info.compress_type = zipfile.ZIP_DEFLATED
             info.external_attr = 0o644 << 16
+            if f == "readme.txt":
+                z.writestr(info, readme)
+                continue
             with open(os.path.join(args.stage, f), "rb") as data:
                 z.writestr(info, data.read())
     os.replace(args.zip + ".part", args.zip)
+
+    write_source(args.source, args.source_archive, args.zip_folder)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2004 Perrow
+# SPDX-License-Identifier: LicenseRef-freeware
+
+"""What the Windows release is made of, as a user or a packager gets it: the
+portable zip (its readme, its dates, Qt's plugins), the program's source
+beside the installer, the account of how Qt was built, and the packages
+signed with a throw-away certificate. From e2e/windows/, once tools/windows
+has written the packages:
+
+    VANTREL_WINDOWS_BUILD=build-windows python3 -m unittest -v release
+"""
+
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+VERSION = "2.0.0.0"
+FOLDER = "vantrel-" + VERSION
+
+
+def build():
+    return os.environ.get("VANTREL_WINDOWS_BUILD", os.path.join(SOURCE, "build-windows"))
+
+
+def package(kind):
+    return os.path.join(build(), "{}-{}".format(FOLDER, kind))
+
+
+def release_time():
+    """The commit's time as a zip holds it: UTC, seconds in twos."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH") or subprocess.run(
+        ["git", "-C", SOURCE, "log", "-1", "--format=%ct", "HEAD"], capture_output=True,
+        text=True, check=True).stdout.strip()
+    moment = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
+    return moment.timetuple()[:5] + (moment.second - moment.second % 2,)
+
+
+class Portable(unittest.TestCase):
+    """The zip and the source archive as tools/windows writes them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.zip = zipfile.ZipFile(package("portable.zip"))
+        cls.names = cls.zip.namelist()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.zip.close()
+
+    def test_readme(self):
+        self.assertIn(FOLDER + "/readme.txt", self.names)
+        text = self.zip.read(FOLDER + "/readme.txt")
+        self.assertNotIn(b"\n", text.replace(b"\r\n", b""), "every line ends in CR LF")
+        text = text.decode("utf-8")
+        for needed in ("vantrel.exe", "vantrel.com", "console", "nothing outside this folder",
+                       "delete the folder"):
+            self.assertIn(needed, text)
+
+    def test_dates_are_the_release_commit(self):
+        expected = release_time()
+        self.assertGreater(expected[0], 2004)
+        wrong = [(i.filename, i.date_time) for i in self.zip.infolist()
+                 if i.date_time != expected]
+        self.assertEqual(wrong, [], "the commit's time is {}".format(expected))
+
+    def test_qt_plugins_as_qt_deploys_them(self):
+        # windeployqt's rules for Gui and Widgets: the Windows platform
+        # alone, Widgets' style, every image format built.
+        qt = qt_prefix()
+        for folder, expected in (("platforms", ["qwindows.dll"]),
+                                 ("styles", sorted(os.listdir(os.path.join(qt, "plugins",
+                                                                           "styles")))),
+                                 ("imageformats", sorted(os.listdir(
+                                     os.path.join(qt, "plugins", "imageformats"))))):
+            shipped = sorted(n.split("/")[-1] for n in self.names
+                             if n.startswith("{}/{}/".format(FOLDER, folder)))
+            self.assertEqual(shipped, expected, folder)
+        self.assertIn(FOLDER + "/styles/qwindowsvistastyle.dll", self.names)
+
+    def test_source_is_the_release_commit(self):
+        archive = package("source.tar.gz")
+        head = subprocess.run(["git", "-C", SOURCE, "rev-parse", "HEAD"], capture_output=True,
+                              text=True, check=True).stdout.strip()
+        with open(archive, "rb") as f:
+            tar = subprocess.run(["gzip", "-dc"], stdin=f, capture_output=True,
+                                 check=True).stdout
+        commit = subprocess.run(["git", "get-tar-commit-id"], input=tar, capture_output=True,
+                                check=True).stdout.decode().strip()
+        self.assertEqual(commit, head)
+        listed = subprocess.run(["tar", "-tf", "-"], input=tar, capture_output=True,
+                                check=True).stdout.decode().split()
+        tracked = subprocess.run(["git", "-C", SOURCE, "ls-tree", "-r", "--name-only", "HEAD"],
+                                 capture_output=True, text=True, check=True).stdout.split()
+        files = sorted(n[len(FOLDER) + 1:] for n in listed if not n.endswith("/"))
+        self.assertEqual(files, sorted(tracked))
+
+    def test_qt_account_names_compiler_and_options(self):
+        text = self.zip.read(FOLDER + "/licences/qt-source.txt").decode("utf-8")
+        self.assertRegex(text, r"MinGW-w64 GCC 12\.[0-9.]+ with POSIX threads")
+        self.assertIn("-source.tar.gz", text)
+        options = re.findall(r"-D(\w+)=(\S+)", text)
+        features = {name[len("FEATURE_"):]: value for name, value in options
+                    if name.startswith("FEATURE_")}
+        self.assertIn("tabletevent", features)
+        # Every feature the account says was off is off in the Qt shipped,
+        # as far as Qt records them (its public features).
+        enabled, disabled = qt_public_features()
+        for feature, value in features.items():
+            if value == "OFF":
+                self.assertNotIn(feature, enabled, "-DFEATURE_{}=OFF".format(feature))
+        self.assertTrue(set(features) & disabled, "no option of the account seen in Qt")
+
+
+def qt_prefix():
+    with open(os.path.join(build(), "CMakeCache.txt")) as f:
+        qt_dir = re.search(r"^Qt6_DIR:PATH=(.*)$", f.read(), re.M).group(1)
+    return os.path.normpath(os.path.join(qt_dir, "..", "..", ".."))
+
+
+def qt_public_features():
+    enabled, disabled = set(), set()
+    cmake = os.path.join(qt_prefix(), "lib", "cmake")
+    for module in ("Qt6Core", "Qt6Gui", "Qt6Widgets"):
+        with open(os.path.join(cmake, module, module + "Targets.cmake")) as f:
+            text = f.read()
+        for kind, found in (("ENABLED", enabled), ("DISABLED", disabled)):
+            for value in re.findall(r"QT_{}_PUBLIC_FEATURES \"([^\"]*)\"".format(kind), text):
+                found.update(value.split(";"))
+    return enabled, disabled
+
+
+def wine_environment(prefix):
+    env = dict(os.environ, WINEPREFIX=prefix, LC_ALL="C.UTF-8")
+    env.setdefault("WINEDEBUG", "-all")
+    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    return env
+
+
+def signature(path, ca):
+    """osslsigncode's verdict on a file against the certificate: the
+    status and what it said."""
+    out = subprocess.run(["osslsigncode", "verify", "-CAfile", ca, "-in", path],
+                         capture_output=True, text=True)
+    return out.returncode == 0 and "Signature verification: ok" in out.stdout, \
+        out.stdout + out.stderr
+
+
+class Signing(unittest.TestCase):
+    """The packages made again from the build's installed tree, signed with
+    a certificate made here; every executable a user runs must verify."""
+
+    PASSWORD = "throw-away pass phrase"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="vantrel-signing-")
+        cls.ca = os.path.join(cls.work, "cert.pem")
+        key = os.path.join(cls.work, "key.pem")
+        cls.pkcs12 = os.path.join(cls.work, "signer.p12")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                        "-keyout", key, "-out", cls.ca, "-days", "2",
+                        "-subj", "/CN=Vantrel throw-away code signing",
+                        "-addext", "extendedKeyUsage=codeSigning",
+                        "-addext", "keyUsage=digitalSignature"],
+                       check=True, capture_output=True)
+        subprocess.run(["openssl", "pkcs12", "-export", "-inkey", key, "-in", cls.ca,
+                        "-out", cls.pkcs12, "-passout", "pass:" + cls.PASSWORD],
+                       check=True, capture_output=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def make_packages(self, folder, environ):
+        """make_packages.py as the build runs it, on a copy of the build's
+        installed tree, writing into folder."""
+        stage = os.path.join(folder, "stage")
+        shutil.copytree(os.path.join(build(), "packaging", "windows", "stage"), stage)
+        nsi = os.path.join(folder, "vantrel.nsi")
+        shutil.copy(os.path.join(build(), "packaging", "windows", "vantrel.nsi"), nsi)
+        outputs = {"setup": os.path.join(folder, "setup.exe"),
+                   "zip": os.path.join(folder, "portable.zip"),
+                   "source": os.path.join(folder, "source.tar.gz")}
+        command = [sys.executable, os.path.join(SOURCE, "packaging", "windows",
+                                                "make_packages.py"),
+                   "@" + os.path.join(build(), "packaging", "windows", "make_packages.args"),
+                   "--stage", stage, "--nsi", nsi, "--setup", outputs["setup"],
+                   "--zip", outputs["zip"], "--source-archive", outputs["source"]]
+        env = {k: v for k, v in os.environ.items() if not k.startswith("VANTREL_SIGNING_")}
+        env.update(environ)
+        result = subprocess.run(command, env=env, capture_output=True, text=True)
+        return result, stage, outputs
+
+    def test_signed_release_verifies(self):
+        folder = os.path.join(self.work, "signed")
+        os.mkdir(folder)
+        result, stage, outputs = self.make_packages(folder, {
+            "VANTREL_SIGNING_CERT": self.pkcs12, "VANTREL_SIGNING_PASSWORD": self.PASSWORD})
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertNotIn(self.PASSWORD, result.stdout + result.stderr)
+        extracted = os.path.join(folder, "unzipped")
+        with zipfile.ZipFile(outputs["zip"]) as z:
+            z.extractall(extracted)
+        files = {"installer": outputs["setup"],
+                 "vantrel.exe": os.path.join(stage, "vantrel.exe"),
+                 "vantrel.com": os.path.join(stage, "vantrel.com"),
+                 "vantrel.exe in the zip": os.path.join(extracted, FOLDER, "vantrel.exe"),
+                 "vantrel.com in the zip": os.path.join(extracted, FOLDER, "vantrel.com"),
+                 "the uninstaller": self.installed_uninstaller(outputs["setup"])}
+        for what, path in files.items():
+            ok, said = signature(path, self.ca)
+            self.assertTrue(ok, "{} does not verify: {}".format(what, said))
+
+    def installed_uninstaller(self, setup):
+        """The uninstaller as the installer writes it, in a Wine prefix of
+        its own (NSIS makes it at install time from what it carries)."""
+        prefix = os.path.join(self.work, "prefix")
+        env = wine_environment(prefix)
+        subprocess.run(["wine", "wineboot", "-i"], env=env, capture_output=True, check=True,
+                       timeout=300)
+        target = "C:\\vantrel-signed"
+        subprocess.run(["wine", setup, "/S", "/D=" + target], env=env, capture_output=True,
+                       check=True, timeout=300)
+        subprocess.run(["wineserver", "-w"], env=env, check=True, timeout=300)
+        path = os.path.join(prefix, "drive_c", "vantrel-signed", "uninstall.exe")
+        self.assertTrue(os.path.exists(path), "the signed installer wrote no uninstaller")
+        return path
+
+    def test_unsigned_without_a_certificate(self):
+        ok, said = signature(package("setup.exe"), self.ca)
+        self.assertFalse(ok, said)
+        self.assertIn("No signature found", said)
+
+    def test_half_a_setting_is_refused(self):
+        for environ in ({"VANTREL_SIGNING_CERT": self.pkcs12},
+                        {"VANTREL_SIGNING_PASSWORD": self.PASSWORD},
+                        {"VANTREL_SIGNING_CERT": self.pkcs12,
+                         "VANTREL_SIGNING_PASSWORD": "not the password"}):
+            with self.subTest(sorted(environ)):
+                folder = tempfile.mkdtemp(dir=self.work)
+                result, _, outputs = self.make_packages(folder, environ)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertEqual([k for k, path in outputs.items() if os.path.exists(path)],
+                                 [], "packages written without their signature")
+
+
+if __name__ == "__main__":
+    unittest.main()
