@@ -38,7 +38,7 @@ QIcon programIcon()
 Program::Program(engine::Module1 &state, forms::RandomSource &random, UrlOpener openUrl,
                  std::function<void()> onEnd, desktop::Motion motion, desktop::TitleBars titleBars)
     : m_state(state), m_random(random), m_openUrl(std::move(openUrl)), m_onEnd(std::move(onEnd)),
-      m_motion(motion), m_titleBars(titleBars), m_icon(programIcon())
+      m_motion(motion), m_askedMotion(motion), m_titleBars(titleBars), m_icon(programIcon())
 {
     steadyCaret(m_motion == desktop::Motion::Reduced);
 }
@@ -65,8 +65,9 @@ void Program::steadyCaret(bool steady)
 
 void Program::setLooks(desktop::Motion motion, desktop::Contrast contrast)
 {
+    m_askedMotion = motion;
     const desktop::Motion shown =
-        contrast == desktop::Contrast::High ? desktop::Motion::Reduced : motion;
+        contrast == desktop::Contrast::High || m_heldStill ? desktop::Motion::Reduced : motion;
     if (shown == m_motion && contrast == m_contrast)
         return;
     m_motion = shown;
@@ -76,6 +77,12 @@ void Program::setLooks(desktop::Motion motion, desktop::Contrast contrast)
         if (forms::Form *form = slot.get())
             form->looksChanged();
     });
+}
+
+void Program::holdStill()
+{
+    m_heldStill = true;
+    setLooks(m_askedMotion, m_contrast);
 }
 
 int Program::loadedCount() const

@@ -51,6 +51,9 @@ public:
     // at once, and every window loaded after. High contrast holds the
     // windows still as well: no random colour, no flashing.
     void setLooks(desktop::Motion motion, desktop::Contrast contrast);
+    // F2: held still from now on, as reduced motion holds them, whatever
+    // the desktop's settings say after.
+    void holdStill() override;
     // The program icon, decoded once: every window shows this one, so the
     // scaled copies Qt keeps for the window system are made once too.
     const QIcon &icon() const override { return m_icon; }
@@ -98,8 +101,11 @@ private:
     forms::RandomSource &m_random;
     UrlOpener m_openUrl;
     std::function<void()> m_onEnd;
+    // What the windows show, and what the desktop and the options ask.
     desktop::Motion m_motion = desktop::Motion::Animated;
+    desktop::Motion m_askedMotion = desktop::Motion::Animated;
     desktop::Contrast m_contrast = desktop::Contrast::Design;
+    bool m_heldStill = false;
     desktop::TitleBars m_titleBars;
     QIcon m_icon;
     std::optional<int> m_cursorFlashTimeBefore;

@@ -102,7 +102,9 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     parser.setApplicationDescription(QStringLiteral(
         "Works out the personality number of the full name given at birth and shows what\n"
         "it says. Without --explain it opens its window, which takes Qt's own options such\n"
-        "as -platform NAME, -display DISPLAY and -reverse."));
+        "as -platform NAME, -display DISPLAY and -reverse.\n"
+        "Its windows flash and change colour; F2 in any of them holds every window still\n"
+        "for the rest of the run, as --reduce-motion does from the start."));
 
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));

@@ -16,7 +16,10 @@ from driver import (ABOUT_TEXT, BUTTONS, NOTICE, OPENING_SENTENCES, PRESS_ANY_KE
 from orca_session import ScreenReader
 
 PROGRAM_NAME = "Vantrel Dedadaveve"
-MAIN_WINDOW = [PROGRAM_NAME + " frame", "Press F1 for About", PROMPT + " text"]
+# Every window's description, which Orca reads where a dialog's labels say
+# too little (the pause's one word).
+HOLD_STILL = "Press F2 to stop the colours changing"
+MAIN_WINDOW = [PROGRAM_NAME + " frame", "Press F1 for About. " + HOLD_STILL, PROMPT + " text"]
 ANYTHING = re.compile(".+", re.S)
 WHERE_AM_I = ["KP_Enter"]
 # The Orca key of the desktop layout is Insert.
@@ -80,7 +83,7 @@ class ScreenReaderTests(ProgramCase):
         press("Return")
         result = s.result_for(name)
         self.hears("the pause and the result", [
-            "Interpreting dialog",
+            "Interpreting dialog " + HOLD_STILL,
             re.compile(re.escape("{} dialog Your Personality is No. {} {}".format(
                 RESULT_CAPTION.format(name), digit, OPENING_SENTENCES[digit])) + ".*", re.S),
             "Press Enter for Again"])

@@ -26,6 +26,9 @@ namespace {
 constexpr int borderWidth = 1;
 const QColor borderColor(0x00, 0x00, 0x00);
 
+// Every window takes F2, so every window says so.
+const char *const holdStillHint = "Press F2 to stop the colours changing";
+
 } // namespace
 
 Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessible)
@@ -63,8 +66,10 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
         setAccessibleName(QString::fromUtf8(accessible.name));
     if (accessible.keysHint)
         m_client->setAccessibleDescription(QString::fromUtf8(accessible.keysHint));
-    if (accessible.description)
-        setAccessibleDescription(QString::fromUtf8(accessible.description));
+    const QString holdStill = QString::fromUtf8(holdStillHint);
+    setAccessibleDescription(accessible.description ? QString::fromUtf8(accessible.description) +
+                                                          QStringLiteral(". ") + holdStill
+                                                    : holdStill);
 
     m_placement = desktop::makePlacement(*this, host, [this] { return live(); });
 }
@@ -234,6 +239,13 @@ void Form::keyPressEvent(QKeyEvent *event)
     if (isHelpKey(*event)) {
         if (live())
             Form_HelpKey();
+        return;
+    }
+    if (isHoldStillKey(*event)) {
+        if (live()) {
+            m_host.holdStill();
+            Form_HoldStillKey();
+        }
         return;
     }
     for (std::int16_t code : keyCodes(*event)) {

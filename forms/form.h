@@ -92,6 +92,8 @@ public:
     virtual void Form_MouseMove() {}
     // F1 (isHelpKey), wherever the focus is in the window.
     virtual void Form_HelpKey() {}
+    // F2 (isHoldStillKey), once the program holds every window still.
+    virtual void Form_HoldStillKey() {}
 
 protected:
     // A timer of this window: precise, so seven 250 ms ticks take 1.75 s;

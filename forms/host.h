@@ -25,6 +25,9 @@ public:
     virtual desktop::Motion motion() const = 0;
     // Whether they draw in fixed colours of high contrast.
     virtual desktop::Contrast contrast() const = 0;
+    // Asked by F2 in any window: every window holds still from now on, as
+    // with reduced motion, whatever the desktop says after.
+    virtual void holdStill() = 0;
     // Who draws the title bars.
     virtual desktop::TitleBars titleBars() const = 0;
     // The program icon, which every window with an icon shows.

@@ -42,11 +42,19 @@ QList<std::int16_t> keyCodes(const QKeyEvent &event)
     return codes;
 }
 
-bool isHelpKey(const QKeyEvent &event)
+namespace {
+
+bool isAlone(const QKeyEvent &event, Qt::Key key)
 {
     constexpr Qt::KeyboardModifiers commands =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    return event.key() == Qt::Key_F1 && !(event.modifiers() & commands);
+    return event.key() == key && !(event.modifiers() & commands);
 }
+
+} // namespace
+
+bool isHelpKey(const QKeyEvent &event) { return isAlone(event, Qt::Key_F1); }
+
+bool isHoldStillKey(const QKeyEvent &event) { return isAlone(event, Qt::Key_F2); }
 
 } // namespace forms

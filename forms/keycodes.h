@@ -21,4 +21,9 @@ QList<std::int16_t> keyCodes(const QKeyEvent &event);
 // Alt or Meta it is some other command and is left alone.
 bool isHelpKey(const QKeyEvent &event);
 
+// F2 alone, which holds every window still for the rest of the run, for a
+// user the flashing troubles who has not asked the desktop for reduced
+// motion. Like F1 it gives no key code and is left alone with a modifier.
+bool isHoldStillKey(const QKeyEvent &event);
+
 } // namespace forms

@@ -59,8 +59,8 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
         return;
-    // The window's, whatever text the platform attaches to it.
-    if (isHelpKey(*event)) {
+    // The window's, whatever text the platform attaches to them.
+    if (isHelpKey(*event) || isHoldStillKey(*event)) {
         event->ignore();
         return;
     }

@@ -86,6 +86,8 @@ void frmAbout::Form_Click() { closeAbout(); }
 
 void frmAbout::Form_KeyPress(std::int16_t &) { closeAbout(); }
 
+void frmAbout::Form_HoldStillKey() { closeAbout(); }
+
 void frmAbout::Label1_Click() { closeAbout(); }
 
 void frmAbout::lblAbout_Click() { closeAbout(); }

@@ -31,6 +31,8 @@ public:
     void Form_Activate() override;
     void Form_Click() override;
     void Form_KeyPress(std::int16_t &KeyAscii) override;
+    // Any key continues, F2 too, which gives no key code.
+    void Form_HoldStillKey() override;
     void Label1_Click();
     void lblAbout_Click();
     void lblWebLink_Click();

@@ -142,6 +142,9 @@ inline int visibleWindows()
                              [](const QWidget *window) { return window->isVisible(); }));
 }
 
+// What every window tells a screen reader of F2.
+inline QString holdStillHint() { return QStringLiteral("Press F2 to stop the colours changing"); }
+
 // Types a text key by key, characters outside ASCII included.
 inline void typeText(QWidget *target, const QString &text)
 {

@@ -6,7 +6,8 @@
 // reduced motion no animation runs and nothing is drawn from the random
 // source, every window keeps its design, and the keys and the pause's count
 // lead on as they do animated. Reduced motion and high contrast turned on
-// and off while a window is up are followed at once.
+// and off while a window is up are followed at once, and F2 holds every
+// window still for the rest of the run.
 #include <QAbstractEventDispatcher>
 #include <QPaintEvent>
 #include <QPainter>
@@ -300,6 +301,10 @@ private slots:
     void reducedMotionTurnedOnWhileUp();
     void highContrastDrawsFixedColours_data();
     void highContrastDrawsFixedColours();
+    void holdStillKeyHoldsEveryWindowStill_data();
+    void holdStillKeyHoldsEveryWindowStill();
+    void holdStillKeyWithAModifierIsLeftAlone_data();
+    void holdStillKeyWithAModifierIsLeftAlone();
 };
 
 static void addFlashColumns()
@@ -759,6 +764,113 @@ void TestAnimations::highContrastDrawsFixedColours()
     QCOMPARE(lookOf(*form).colours, design.colours);
     QVERIFY(lookOf(*form) == design);
     QVERIFY_SETTLED_ON(t, window, QByteArray("after the changes"));
+}
+
+void TestAnimations::holdStillKeyHoldsEveryWindowStill_data() { addWindowRows(); }
+
+// F2 holds the window still at once, as reduced motion turned on does, and
+// every window after it, whatever the desktop says from then on. In the
+// main window it never reaches the name box; in About it continues, as any
+// key does there.
+void TestAnimations::holdStillKeyHoldsEveryWindowStill()
+{
+    QFETCH(Window, window);
+    QFETCH(QString, typed);
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const Look still = lookHeldStill(window, typed);
+    TestProgram t;
+    forms::Form *form = reachAndHold(t, window, typed);
+    QVERIFY(form);
+    const QList<QTimer *> animations = animationsOf(window, *form);
+    // Every draw 0.9: red, a rounded rectangle, unlike the design.
+    t.random.script(QList<double>(100000, 0.9));
+    if (!animations.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!(lookOf(*form) == still), 20000);
+
+    const bool inTheBox = window == Window::Main;
+    QWidget *target = form;
+    if (inTheBox)
+        target = &as<Form1>(*form).Text1;
+    QTest::keyClick(target, Qt::Key_F2);
+    if (window == Window::About) {
+        QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after F2 in About"));
+        window = Window::Main;
+        form = t.program.form1.get();
+        QVERIFY(lookOf(*form) == lookHeldStill(window, {}));
+    } else {
+        QVERIFY_SETTLED_ON(t, window, QByteArray("after F2"));
+        QCOMPARE(lookOf(*form).colours, still.colours);
+        QVERIFY(lookOf(*form) == still);
+    }
+    if (inTheBox) {
+        QCOMPARE(as<Form1>(*form).Text1.text(), typed);
+        QCOMPARE(t.state.logPos, std::int16_t(typed.size()));
+    }
+    QCOMPARE(hints.cursorFlashTime(), 0);
+
+    // The desktop asks for movement, then high contrast comes and goes.
+    t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::Design);
+    t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::High);
+    t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::Design);
+    for (const QTimer *timer : animationsOf(window, *form))
+        QVERIFY(!timer->isActive());
+    QCOMPARE(hints.cursorFlashTime(), 0);
+    if (window == Window::Pause)
+        QVERIFY(as<frminterpreting>(*form).Timer2.isActive());
+
+    // The next window comes up still as well.
+    const int draws = t.random.draws();
+    Window next = Window::Main;
+    switch (window) {
+    case Window::Main:
+        // Back from About the box is empty, and Okay shows the notice.
+        next = as<Form1>(*form).Text1.text().isEmpty() ? Window::Notice : Window::Pause;
+        QTest::keyClick(&as<Form1>(*form).Text1, Qt::Key_Return);
+        break;
+    case Window::Pause:
+        as<frminterpreting>(*form).tickCount = 0;
+        tickPause(as<frminterpreting>(*form), 7);
+        next = Window::Result;
+        break;
+    case Window::Result:
+    case Window::Notice:
+        QTest::keyClick(form, Qt::Key_Return);
+        break;
+    case Window::About:
+    case Window::None:
+        QFAIL("no window to leave");
+    }
+    QVERIFY_SETTLED_ON(t, next, QByteArray("after leaving"));
+    forms::Form &after = *formOf(t.program, next);
+    for (const QTimer *timer : animationsOf(next, after))
+        QVERIFY(!timer->isActive());
+    QCOMPARE(t.random.draws(), draws);
+    QCOMPARE(hints.cursorFlashTime(), 0);
+    QVERIFY(after.accessibleDescription().endsWith(holdStillHint()));
+}
+
+void TestAnimations::holdStillKeyWithAModifierIsLeftAlone_data()
+{
+    QTest::addColumn<int>("modifier");
+    QTest::newRow("Shift+F2") << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+F2") << int(Qt::ControlModifier);
+    QTest::newRow("Alt+F2") << int(Qt::AltModifier);
+    QTest::newRow("Meta+F2") << int(Qt::MetaModifier);
+}
+
+// With a modifier F2 is some other command: the windows move on.
+void TestAnimations::holdStillKeyWithAModifierIsLeftAlone()
+{
+    QFETCH(int, modifier);
+    TestProgram t;
+    Form1 &form = *reach<Form1>(t, QStringLiteral("Ann"));
+    QTest::keyClick(&form.Text1, Qt::Key_F2, Qt::KeyboardModifiers(modifier));
+    QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after the chord"));
+    QCOMPARE(t.program.motion(), desktop::Motion::Animated);
+    for (const QTimer *timer : animationsOf(Window::Main, form))
+        QVERIFY(timer->isActive());
+    QCOMPARE(form.Text1.text(), QStringLiteral("Ann"));
+    QCOMPARE(t.state.logPos, 3);
 }
 
 QTEST_MAIN(TestAnimations)

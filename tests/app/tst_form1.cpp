@@ -1101,7 +1101,7 @@ void TestForm1::screenReaderReadsTheMainWindow_data()
     QTest::newRow("a window named after the program")
         << "window"
         << Reading{QAccessible::Window, QStringLiteral("Vantrel Dedadaveve"),
-                   QStringLiteral("Press F1 for About")};
+                   QStringLiteral("Press F1 for About. ") + holdStillHint()};
     QTest::newRow("the name box is named by its prompt alone") << "Text1" << box;
     QTest::newRow("the focus is in the name box") << "focus" << box;
     QTest::newRow("the prompt") << "Label2" << Reading{QAccessible::StaticText, prompt};

@@ -313,7 +313,8 @@ void TestForm2::screenReaderReadsTheResult_data()
     QTest::addColumn<Reading>("reading");
     QTest::newRow("a dialog named by its caption")
         << "window"
-        << Reading{QAccessible::Dialog, QStringLiteral("INTERPRETATION RESULT - 'Hal'")};
+        << Reading{QAccessible::Dialog, QStringLiteral("INTERPRETATION RESULT - 'Hal'"),
+                   holdStillHint()};
     // The window's own area holds the focus; no button names it.
     QTest::newRow("the focused area says what Enter does")
         << "focus" << Reading{QAccessible::Client, {}, QStringLiteral("Press Enter for Again")};

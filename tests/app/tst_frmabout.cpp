@@ -304,7 +304,7 @@ void TestFrmAbout::screenReaderReadsTheAboutWindow_data()
     QTest::addColumn<Reading>("reading");
     const QString pressAnyKey = QStringLiteral("Press any key to Continue...");
     QTest::newRow("a dialog named About")
-        << "window" << Reading{QAccessible::Dialog, QStringLiteral("About")};
+        << "window" << Reading{QAccessible::Dialog, QStringLiteral("About"), holdStillHint()};
     QTest::newRow("the focused area says what the keys do")
         << "focus" << Reading{QAccessible::Client, {}, pressAnyKey};
     QTest::newRow("the About text, once activated")

@@ -244,7 +244,7 @@ void TestFrmIllegal::screenReaderReadsTheNotice_data()
     QTest::addColumn<Reading>("reading");
     const QString message = QStringLiteral("Please Enter a Valid Name !");
     QTest::newRow("an alert named by its message")
-        << "window" << Reading{QAccessible::AlertMessage, message};
+        << "window" << Reading{QAccessible::AlertMessage, message, holdStillHint()};
     // The window's own area holds the focus; the Okay button does not name it.
     QTest::newRow("the focused area says what Enter does")
         << "focus" << Reading{QAccessible::Client, {}, QStringLiteral("Press Enter to go back")};

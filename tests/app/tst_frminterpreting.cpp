@@ -226,7 +226,8 @@ void TestFrmInterpreting::screenReaderReadsThePause_data()
     // A screen reader passes over a one-word label in a dialog: the
     // dialog's own name carries the word.
     QTest::newRow("a dialog named Interpreting")
-        << "window" << Reading{QAccessible::Dialog, QStringLiteral("Interpreting")};
+        << "window"
+        << Reading{QAccessible::Dialog, QStringLiteral("Interpreting"), holdStillHint()};
     QTest::newRow("the label") << "Label1"
                                << Reading{QAccessible::StaticText,
                                           QStringLiteral("Interpreting.......")};

@@ -145,29 +145,12 @@ void TestKeySweep::randomKeyEventsInEveryWindow()
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
 
-    const int keys[] = {Qt::Key_A,
-                        Qt::Key_J,
-                        Qt::Key_Z,
-                        Qt::Key_0,
-                        Qt::Key_5,
-                        Qt::Key_Space,
-                        Qt::Key_Minus,
-                        Qt::Key_Apostrophe,
-                        Qt::Key_Return,
-                        Qt::Key_Enter,
-                        Qt::Key_Escape,
-                        Qt::Key_Backspace,
-                        Qt::Key_Tab,
-                        Qt::Key_Backtab,
-                        Qt::Key_Delete,
-                        Qt::Key_Left,
-                        Qt::Key_Home,
-                        Qt::Key_F1,
-                        Qt::Key_Eacute,
-                        Qt::Key_Dead_Acute,
-                        Qt::Key_Shift,
-                        Qt::Key_unknown,
-                        0};
+    const int keys[] = {Qt::Key_A,          Qt::Key_J,       Qt::Key_Z,       Qt::Key_0,
+                        Qt::Key_5,          Qt::Key_Space,   Qt::Key_Minus,   Qt::Key_Apostrophe,
+                        Qt::Key_Return,     Qt::Key_Enter,   Qt::Key_Escape,  Qt::Key_Backspace,
+                        Qt::Key_Tab,        Qt::Key_Backtab, Qt::Key_Delete,  Qt::Key_Left,
+                        Qt::Key_Home,       Qt::Key_F1,      Qt::Key_F2,      Qt::Key_Eacute,
+                        Qt::Key_Dead_Acute, Qt::Key_Shift,   Qt::Key_unknown, 0};
     const Qt::KeyboardModifier modifiers[] = {Qt::ShiftModifier, Qt::ControlModifier,
                                               Qt::AltModifier, Qt::MetaModifier,
                                               Qt::KeypadModifier};
@@ -203,10 +186,13 @@ void TestKeySweep::randomKeyEventsInEveryWindow()
                                    text.toUtf8().toPercentEncoding();
 
         // The first code that leaves the window decides where it goes; the
-        // window hears nothing after that. F1 gives none, and in the main
-        // window it leads to About.
-        Window expected =
-            window == Window::Main && forms::isHelpKey(press) ? Window::About : window;
+        // window hears nothing after that. F1 and F2 give none: F1 in the
+        // main window leads to About, F2 in About back to the main window.
+        Window expected = window;
+        if (window == Window::Main && forms::isHelpKey(press))
+            expected = Window::About;
+        if (window == Window::About && forms::isHoldStillKey(press))
+            expected = Window::Main;
         for (const std::int16_t code : forms::keyCodes(press)) {
             switch (window) {
             case Window::Main: {

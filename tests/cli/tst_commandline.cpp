@@ -413,6 +413,8 @@ void TestCommandLine::helpListsEveryOption()
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(
         help.contains(QLatin1String("Do not animate: no flashing colours or changing shapes.")));
+    // The key that stops the flashing once the windows are up.
+    QVERIFY(help.contains(QLatin1String("F2 in any of them holds every window still")));
     // Qt documents its own options; the help only points at them.
     QVERIFY(!help.contains(QLatin1String("--platformtheme")));
 }

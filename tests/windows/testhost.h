@@ -34,6 +34,7 @@ public:
     }
     desktop::Motion motion() const override { return m_motion; }
     desktop::Contrast contrast() const override { return desktop::Contrast::Design; }
+    void holdStill() override { asked.append(QStringLiteral("hold still")); }
     desktop::TitleBars titleBars() const override { return desktop::TitleBars::WindowManager; }
     const QIcon &icon() const override { return m_icon; }
     std::optional<QMargins> lastTitleFrame() const override { return m_lastTitleFrame; }
