@@ -55,6 +55,7 @@ void TestKeyCodes::keyEventsGiveTheirKeyCodes_data()
     QTest::newRow("Delete gives none, though the platform may attach DEL")
         << int(Qt::Key_Delete) << none << "\x7f" << KeyCodeList{};
     QTest::newRow("F1 gives none") << int(Qt::Key_F1) << none << "" << KeyCodeList{};
+    QTest::newRow("F2 gives none") << int(Qt::Key_F2) << none << "" << KeyCodeList{};
     QTest::newRow("Alt+O gives none") << int(Qt::Key_O) << alt << "o" << KeyCodeList{};
     QTest::newRow("Alt+E gives none") << int(Qt::Key_E) << alt << "e" << KeyCodeList{};
     // The box takes the character of a Ctrl+Alt chord (AltGr on some
