@@ -97,8 +97,10 @@ def main():
     entry.optionxform = str
     entry.read(path(desktop), encoding="utf-8")
     section = entry["Desktop Entry"]
-    if section["Exec"].split()[0] != os.path.basename(program):
-        fail(f"Exec={section['Exec']} does not start the installed {program}")
+    for name in ["Desktop Entry"] + [f"Desktop Action {action}"
+                                     for action in section.get("Actions", "").split(";") if action]:
+        if entry[name]["Exec"].split()[0] != os.path.basename(program):
+            fail(f"[{name}] Exec={entry[name]['Exec']} does not start the installed {program}")
     if section["Icon"] != args.app_id:
         fail(f"Icon={section['Icon']} is not the installed icon {args.app_id}")
 
