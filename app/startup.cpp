@@ -7,9 +7,11 @@
 #include <QDesktopServices>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <optional>
 
+#include "app/fontconfigurationload.h"
 #include "app/program.h"
+#include "app/qtstartwatch.h"
 #include "desktop/motion.h"
 #include "desktop/platform.h"
 #include "desktop/settings.h"
@@ -20,40 +22,6 @@
 #include "vantrel/version.h"
 
 namespace app {
-
-namespace {
-
-// Loading the font configuration is the longest single step of the start
-// and needs neither the display nor Qt. While a probe's child connects to
-// the display it runs on a thread of its own, on through Qt's own start
-// (which touches no font), and is waited for before the first font is
-// asked for. Where no probe runs it is left to Qt's first font: beside Qt's
-// start alone the two only slow each other (they share one address space's
-// page faults and mappings).
-class FontConfigurationLoad {
-public:
-    FontConfigurationLoad() = default;
-    FontConfigurationLoad(const FontConfigurationLoad &) = delete;
-    FontConfigurationLoad &operator=(const FontConfigurationLoad &) = delete;
-    ~FontConfigurationLoad() { wait(); }
-
-    void start()
-    {
-        if (!m_thread.joinable())
-            m_thread = std::thread(forms::loadFontConfiguration);
-    }
-
-    void wait()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    std::thread m_thread;
-};
-
-} // namespace
 
 int vantrelMain(int argc, char **argv, const StartOptions &options,
                 const std::function<void(app::Program &)> &afterStart)
@@ -70,6 +38,7 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
         return 1;
     }
     desktop::PlatformForStart platform(display.platform);
+    std::optional<QtStartWatch> qtStart(std::in_place);
     QApplication app(argc, argv);
     platform.restore();
     QApplication::setApplicationName(QStringLiteral("vantrel"));
@@ -92,6 +61,7 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
         QObject::connect(&looks, &desktop::DesktopSettings::changed, &looks,
                          [&] { program.setLooks(looks.motion(), looks.contrast()); });
         program.form1.show();
+        qtStart.reset();
         if (afterStart)
             afterStart(program);
         status = QApplication::exec();

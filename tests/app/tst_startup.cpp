@@ -7,6 +7,9 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/program.h"
@@ -25,6 +28,8 @@ class TestStartup : public QObject {
 private slots:
     void runStartsAndEnds_data();
     void runStartsAndEnds();
+    void qtThatCannotStartEndsInOneLine_data();
+    void qtThatCannotStartEndsInOneLine();
 };
 
 namespace {
@@ -70,10 +75,15 @@ struct Run {
     QByteArray err;
 };
 
-Run startRun(const QProcessEnvironment &environment)
+// Limits the run's own process takes on.
+using Limits = std::function<void()>;
+
+Run startRun(const QProcessEnvironment &environment, const Limits &limits = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (limits)
+        process.setChildProcessModifier(limits);
     process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(runArgument)});
     // A run that hangs as it ends is what this catches; the bound only
     // keeps it from holding the suite.
@@ -159,6 +169,60 @@ void TestStartup::runStartsAndEnds()
     if (platform == "wayland")
         QVERIFY2(run.err.contains("set_app_id(\"" VANTREL_APPLICATION_ID "\")"),
                  run.err.right(2000).constData());
+}
+
+void TestStartup::qtThatCannotStartEndsInOneLine_data()
+{
+    QTest::addColumn<bool>("x11");
+    QTest::addColumn<QByteArray>("chosenPlatform");
+    QTest::addColumn<bool>("noThreads");
+    QTest::addColumn<QByteArray>("cause");
+    QTest::newRow("a platform that Qt has no plugin for")
+        << false << QByteArray("nonesuch") << false << QByteArray("\"nonesuch\"");
+    // A thread's stack is as large as the main thread's may grow, so with
+    // that limit larger than the address space can hold beside the main
+    // stack's room, no thread starts, neither the font configuration's nor
+    // Qt's own; the probe's child still does.
+    QTest::newRow("on X, with no thread able to start")
+        << true << QByteArray() << true << QByteArray("Thread creation error");
+}
+
+// Where Qt cannot start, the run ends with one line of the program's own
+// and status 1, in place of Qt's abort or its wait for a thread that
+// never started.
+void TestStartup::qtThatCannotStartEndsInOneLine()
+{
+    QFETCH(bool, x11);
+    QFETCH(QByteArray, chosenPlatform);
+    QFETCH(bool, noThreads);
+    QFETCH(QByteArray, cause);
+    const QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    std::unique_ptr<Xvfb> xvfb;
+    if (x11) {
+        xvfb = std::make_unique<Xvfb>();
+        QVERIFY2(!xvfb->display().isEmpty(), "Xvfb did not start");
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb->display()));
+    }
+    if (!chosenPlatform.isNull())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(chosenPlatform));
+    Limits limits;
+    if (noThreads)
+        limits = [] {
+            const rlimit stack{rlim_t(100) << 40, rlim_t(100) << 40};
+            setrlimit(RLIMIT_STACK, &stack);
+        };
+
+    const Run run = startRun(environment, limits);
+    QVERIFY2(!run.crashed, run.err.right(2000).constData());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.startsWith("vantrel: ") && run.err.endsWith('\n'), run.err.constData());
+    QVERIFY2(run.err.contains(cause), run.err.constData());
 }
 
 int main(int argc, char **argv)
