@@ -14,8 +14,11 @@ import tempfile
 import re
 import unittest
 
-from driver import (TIMEOUT, TWIPS_PER_PIXEL, ProgramCase, check, press, run, type_text,
-                    wait_for)
+from checks import TIMEOUT, check, wait_for
+from design import TWIPS_PER_PIXEL
+from processes import run
+from programcase import ProgramCase
+from xinput import press, type_text
 
 NEEDS_DESKTOP = "vantrel needs a graphical desktop to show its windows"
 

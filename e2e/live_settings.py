@@ -16,8 +16,12 @@ import tempfile
 import time
 import unittest
 
-from driver import ProgramCase, check, contrast_ratio, press, run, wait_for, window_pixels
+from checks import check, contrast_ratio, wait_for
 from motion import MotionTests
+from processes import run
+from programcase import ProgramCase
+from xinput import press
+from xserver import window_pixels
 
 KDE_INSTANT = "[KDE]\nAnimationDurationFactor=0\n"
 KDE_NORMAL = "[KDE]\nAnimationDurationFactor=1\n"

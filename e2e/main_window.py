@@ -6,7 +6,10 @@
 import subprocess
 import unittest
 
-from driver import MAIN_BOX, CaseFailure, ProgramCase, check, click_at, press, type_text, wait_for
+from checks import CaseFailure, check, wait_for
+from design import MAIN_BOX
+from programcase import ProgramCase
+from xinput import click_at, press, type_text
 
 
 class MainWindowTests(ProgramCase):

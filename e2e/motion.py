@@ -12,7 +12,10 @@ import time
 import unittest
 
 from cases import rows
-from driver import ProgramCase, check, press, wait_for, window_pixels
+from checks import check, wait_for
+from programcase import ProgramCase
+from xinput import press
+from xserver import window_pixels
 
 NAME = "Ada Lovelace"
 

@@ -15,8 +15,9 @@ import unittest
 
 from gi.repository import Gio, GLib
 
-from driver import (RESULT_CAPTION, TIMEOUT, TWIPS_PER_PIXEL, check, personality_number,
-                    stop_process, wait_for)
+from checks import TIMEOUT, check, wait_for
+from design import RESULT_CAPTION, TWIPS_PER_PIXEL, personality_number
+from processes import stop_process
 
 # The result window's client area inside its drawn 1-pixel border, and the
 # title bar the program draws itself where Wayland leaves it to the client.

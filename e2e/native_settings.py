@@ -18,7 +18,7 @@ import unittest
 
 from gi.repository import Gio, GLib
 
-from driver import check, wait_for
+from checks import check, wait_for
 from live_settings import ANIMATIONS
 from native import NativeTests
 

@@ -6,7 +6,10 @@ of spaces alone, and the way back to a fresh main window."""
 
 import unittest
 
-from driver import NOTICE, ProgramCase, check, press, type_text
+from checks import check
+from design import NOTICE
+from programcase import ProgramCase
+from xinput import press, type_text
 
 
 class NoticeTests(ProgramCase):

@@ -25,7 +25,7 @@ import tempfile
 import unittest
 from collections import namedtuple
 
-from driver import CaseFailure, check, wait_for
+from checks import CaseFailure, check, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Orca reads a window only once it has caught up with the events before it;

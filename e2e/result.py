@@ -6,7 +6,10 @@
 import unittest
 
 from cases import rows
-from driver import ProgramCase, check, personality_number, press
+from checks import check
+from design import personality_number
+from programcase import ProgramCase
+from xinput import press
 
 
 class ResultTests(ProgramCase):

@@ -10,10 +10,13 @@ import re
 import tempfile
 import unittest
 
-from driver import (ABOUT_TEXT, BUTTONS, NOTICE, OPENING_SENTENCES, PRESS_ANY_KEY, PROMPT,
-                    RESULT_CAPTION, ProgramCase, check, personality_number, pointer, press, run,
-                    type_text)
+from checks import check
+from design import (ABOUT_TEXT, BUTTONS, NOTICE, OPENING_SENTENCES, PRESS_ANY_KEY, PROMPT,
+                    RESULT_CAPTION, personality_number)
 from orca_session import ScreenReader
+from processes import run
+from programcase import ProgramCase
+from xinput import pointer, press, type_text
 
 PROGRAM_NAME = "Vantrel Dedadaveve"
 # Every window's description, which Orca reads where a dialog's labels say

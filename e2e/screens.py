@@ -7,12 +7,15 @@ with a title bar is centred there with its frame. Run under e2e/desktop.sh
 --wm mutter-two-screens, mutter's session with two screens side by side."""
 
 import ast
-import os
 import re
 import unittest
 
-from driver import (CENTRED_WITHIN, ProgramCase, Session, check, frame_extents, frame_rect,
-                    pointer, press, run, type_text, wait_for, x_property)
+from checks import check, wait_for
+from processes import run
+from programcase import ProgramCase
+from session import Session
+from xinput import pointer, press
+from xserver import CENTRED_WITHIN, frame_extents, frame_rect, x_property
 
 NAME = "Ada Lovelace"
 

@@ -11,9 +11,14 @@ import ctypes.util
 import os
 import unittest
 
-from driver import (RESULT_CAPTION, ProgramCase, StructureWatch, allowed_actions, centred, check,
-                    client_message, frame_extents, off_centre, press, run, viewable, wait_for,
-                    work_area, x_geometry, x_property)
+from checks import check, wait_for
+from design import RESULT_CAPTION
+from processes import run
+from programcase import ProgramCase
+from xinput import press
+from xlib import client_message
+from xserver import (StructureWatch, allowed_actions, centred, frame_extents, off_centre, viewable,
+                     work_area, x_geometry, x_property)
 
 # What each manager still offers on the windows, which no hint the program
 # may set withdraws (docs/window-managers.md tells why); anything beyond it

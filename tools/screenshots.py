@@ -18,8 +18,14 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from driver import (DRAWN_BORDER, TWIPS_PER_PIXEL, Desktop, Program, Session, check,  # noqa: E402
-                    contrast_ratio, frame_extents, press, run, x_geometry)
+from accessibility import Desktop  # noqa: E402
+from checks import check, contrast_ratio  # noqa: E402
+from design import DRAWN_BORDER, TWIPS_PER_PIXEL  # noqa: E402
+from processes import run  # noqa: E402
+from program import Program  # noqa: E402
+from session import Session  # noqa: E402
+from xinput import press  # noqa: E402
+from xserver import frame_extents, x_geometry  # noqa: E402
 
 # The screenshot tour: each of the five windows, saved as a PNG with the
 # window manager's frame around it. The labels that flash take a random

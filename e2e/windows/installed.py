@@ -24,15 +24,16 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from driver import (TIMEOUT, CaseFailure, StructureWatch, check,  # noqa: E402
-                    frame_extents, personality_number, press, run, type_text, wait_for,
-                    work_area, x_geometry, x_property)
+from checks import TIMEOUT, CaseFailure, check, wait_for  # noqa: E402
+from design import RESULT_CAPTION, personality_number  # noqa: E402
+from processes import run  # noqa: E402
+from xinput import press, type_text  # noqa: E402
+from xserver import StructureWatch, frame_extents, work_area, x_geometry, x_property  # noqa: E402
 
 APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
 SHORTCUT = "Vantrel Dedadaveve.lnk"
 # Wine starts slowly on a busy machine, and its first window with it.
 WINE_TIMEOUT = 120.0
-RESULT_CAPTION = "INTERPRETATION RESULT - '{}'"
 
 
 def wine_environment():

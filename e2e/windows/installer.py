@@ -19,7 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from driver import check, wait_for  # noqa: E402
+from checks import check, wait_for  # noqa: E402
 from installed import (APP_KEY, WINE_TIMEOUT, install_dir, installed_files,  # noqa: E402
                        registered, wait_for_prefix, wine)
 
