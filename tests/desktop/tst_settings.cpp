@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-freeware
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
@@ -63,14 +65,29 @@ private:
 std::optional<bool> said(int value) { return value < 0 ? std::nullopt : std::optional(value == 1); }
 
 // A session bus of the suite's own, so that neither the machine's bus nor
-// its portal takes part.
+// its portal takes part. It starts no service when asked for one: with the
+// session's own configuration, a question to a portal that is not there
+// would start the machine's xdg-desktop-portal, which on a busy machine
+// takes the portal's name seconds later, in another case's place.
 class PrivateBus {
 public:
     PrivateBus()
     {
+        QFile config(m_scratch.filePath(QStringLiteral("bus.conf")));
+        if (!m_scratch.isValid() || !config.open(QIODevice::WriteOnly))
+            return;
+        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                     "1.0//EN\"\n \"http://www.freedesktop.org/standards/dbus/1.0/"
+                     "busconfig.dtd\">\n<busconfig>\n  <type>session</type>\n  <listen>unix:dir=" +
+                     m_scratch.path().toUtf8() +
+                     "</listen>\n  <auth>EXTERNAL</auth>\n  <policy context=\"default\">\n"
+                     "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                     "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
+                     "  </policy>\n</busconfig>\n");
+        config.close();
         m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1")});
+        m_daemon.setArguments({QStringLiteral("--config-file=") + config.fileName(),
+                               QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         m_daemon.start();
         if (!m_daemon.waitForStarted(30000))
             return;
@@ -86,6 +103,7 @@ public:
     QString address() const { return m_address; }
 
 private:
+    QTemporaryDir m_scratch;
     QProcess m_daemon;
     QString m_address;
 };
@@ -125,6 +143,25 @@ private:
     QDBusMessage m_asked;
 };
 
+// Whether `service` has an owner on `bus`, or, with `owner` given, is
+// owned by that connection, within a bound generous for a busy machine. The
+// bus daemon takes a name back from a connection that closed only once it
+// has seen it close, so the previous case's portal may hold it a while.
+bool waitForOwner(const QDBusConnection &bus, const QString &service, bool owned,
+                  const QString &owner = {})
+{
+    const QDeadlineTimer bound(60s);
+    for (;;) {
+        const QDBusReply<QString> reply = bus.interface()->serviceOwner(service);
+        const bool holds = reply.isValid() && (owner.isEmpty() || reply.value() == owner);
+        if (holds == owned)
+            return true;
+        if (bound.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+}
+
 class PortalThread {
 public:
     PortalThread(const QString &address, FakePortal::Answer answer, const Groups &groups)
@@ -137,8 +174,16 @@ public:
                 m_portal = new FakePortal(answer, groups);
                 m_portal->moveToThread(&m_thread);
                 QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
-                bus.registerService(portalService);
-                bus.registerVirtualObject(portalPath, m_portal);
+                // Queued behind a previous holder that is going, the name
+                // comes to this connection once the daemon has let it go.
+                const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> asked =
+                    bus.interface()->registerService(
+                        portalService, QDBusConnectionInterface::QueueService,
+                        QDBusConnectionInterface::DontAllowReplacement);
+                m_serving = asked.isValid() &&
+                            asked.value() != QDBusConnectionInterface::ServiceNotRegistered &&
+                            bus.registerVirtualObject(portalPath, m_portal) &&
+                            waitForOwner(bus, portalService, true, bus.baseService());
             },
             Qt::BlockingQueuedConnection);
     }
@@ -154,6 +199,8 @@ public:
         m_thread.quit();
         m_thread.wait();
     }
+    // Whether the portal's name is this one's, and its object there.
+    bool serving() const { return m_serving; }
     void answer()
     {
         QMetaObject::invokeMethod(
@@ -166,6 +213,7 @@ private:
     QThread m_thread;
     QObject m_context;
     FakePortal *m_portal = nullptr;
+    bool m_serving = false;
 };
 
 Groups portalGroups(int animations, int highContrast)
@@ -349,6 +397,13 @@ void TestSettings::kdeglobalsFollowed()
     QCOMPARE(source->animations(), std::nullopt);
     // Its watch is set up from the event loop.
     QCoreApplication::processEvents();
+    // The bus takes a connection's messages in the order sent: once a call
+    // after the source's subscription to KConfig's notice is answered, the
+    // notice reaches it.
+    QVERIFY(desktop::sessionBusIfAny()
+                .interface()
+                ->serviceOwner(QStringLiteral("org.freedesktop.DBus"))
+                .isValid());
     QSignalSpy changed(source.get(), &desktop::SettingsSource::changed);
 
     for (const QByteArray &text : {instant, normalSpeed}) {
@@ -441,8 +496,14 @@ void TestSettings::portalReadAtStart()
     QFETCH(FakePortal::Answer, answer);
     QFETCH(bool, served);
     std::optional<PortalThread> portal;
-    if (served)
+    if (served) {
         portal.emplace(m_bus->address(), answer, portalGroups(0, 1));
+        QVERIFY2(portal->serving(), "the fake portal did not get the portal's name");
+    } else {
+        // The previous case's portal is gone once the daemon has let its
+        // name go.
+        QVERIFY2(waitForOwner(sender(), portalService, false), "the portal's name is still held");
+    }
     // The wait is the start's bound; a portal that answers at once is
     // given the whole of a busy machine's time to do so.
     const auto wait = answer == FakePortal::Answer::AtOnce ? 60s : 10ms;
@@ -496,6 +557,7 @@ void TestSettings::portalChangesFollowed()
     QFETCH(int, animations);
     QFETCH(int, highContrast);
     PortalThread portal(m_bus->address(), FakePortal::Answer::WhenTold, portalGroups(1, 1));
+    QVERIFY2(portal.serving(), "the fake portal did not get the portal's name");
     const std::unique_ptr<desktop::SettingsSource> source =
         desktop::portalSource(desktop::sessionBusIfAny(), 0ms);
     portal.answer();
