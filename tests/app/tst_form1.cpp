@@ -111,6 +111,8 @@ private slots:
     void shapeTakesOnlyItsKindsAndColours();
     void caretStandsStillOnlyWithReducedMotion_data();
     void caretStandsStillOnlyWithReducedMotion();
+    void caretBlinksAgainOnceNothingHoldsItStill_data();
+    void caretBlinksAgainOnceNothingHoldsItStill();
 
     void pointerRule_data();
     void pointerRule();
@@ -1171,6 +1173,50 @@ void TestForm1::caretStandsStillOnlyWithReducedMotion()
         Form1 &form = t.program.form1.show();
         QCOMPARE(form.focusWidget(), &form.Text1);
         QCOMPARE(hints.cursorFlashTime(), steady ? 0 : desktopFlashTime);
+    }
+    QCOMPARE(hints.cursorFlashTime(), desktopFlashTime);
+}
+
+void TestForm1::caretBlinksAgainOnceNothingHoldsItStill_data()
+{
+    // Each step the desktop's settings as they are then: R for reduced
+    // motion, H for high contrast, - for neither.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("reduced motion, then high contrast as well, then neither")
+        << QStringList{QStringLiteral("R"), QStringLiteral("RH"), QStringLiteral("-")};
+    QTest::newRow("reduced motion, then high contrast in its place, then neither")
+        << QStringList{QStringLiteral("R"), QStringLiteral("H"), QStringLiteral("-")};
+    QTest::newRow("high contrast, then reduced motion as well, then neither")
+        << QStringList{QStringLiteral("H"), QStringLiteral("RH"), QStringLiteral("-")};
+    QTest::newRow("both, then reduced motion alone, then neither")
+        << QStringList{QStringLiteral("RH"), QStringLiteral("R"), QStringLiteral("-")};
+    QTest::newRow("on and off twice")
+        << QStringList{QStringLiteral("R"), QStringLiteral("-"), QStringLiteral("RH"),
+                       QStringLiteral("H"), QStringLiteral("-")};
+}
+
+// However the settings that hold the caret still come and go, once none
+// is left the caret blinks as the desktop has it.
+void TestForm1::caretBlinksAgainOnceNothingHoldsItStill()
+{
+    QFETCH(QStringList, steps);
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const int desktopFlashTime = hints.cursorFlashTime();
+    QVERIFY(desktopFlashTime > 0);
+    // A caret left steady is this failure's alone, not the next test's.
+    const auto restore = qScopeGuard([&] { hints.setCursorFlashTime(desktopFlashTime); });
+    {
+        TestProgram t;
+        t.program.form1.show();
+        for (const QString &step : std::as_const(steps)) {
+            const bool reduced = step.contains(QLatin1Char('R'));
+            const bool high = step.contains(QLatin1Char('H'));
+            t.program.setLooks(reduced ? desktop::Motion::Reduced : desktop::Motion::Animated,
+                               high ? desktop::Contrast::High : desktop::Contrast::Design);
+            QVERIFY2(hints.cursorFlashTime() == (reduced || high ? 0 : desktopFlashTime),
+                     qPrintable(
+                         QStringLiteral("after %1: %2 ms").arg(step).arg(hints.cursorFlashTime())));
+        }
     }
     QCOMPARE(hints.cursorFlashTime(), desktopFlashTime);
 }
