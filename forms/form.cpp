@@ -176,6 +176,12 @@ void Form::applyContrast()
         m_designPalettes.clear();
         return;
     }
+    // The border, drawn by the toolkit in the design's black, is seen on
+    // the window's own back only in the text's colour.
+    m_designPalettes.append({this, palette()});
+    QPalette frame = palette();
+    frame.setColor(QPalette::Window, colors->text);
+    setPalette(frame);
     // The window's own area and its text box: background, text, caret and
     // selection.
     QList<QWidget *> areas{m_client};

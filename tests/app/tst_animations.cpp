@@ -9,6 +9,7 @@
 // and off while a window is up are followed at once, and F2 holds every
 // window still for the rest of the run.
 #include <QAbstractEventDispatcher>
+#include <QIcon>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include "forms/image.h"
 #include "forms/shape.h"
 #include "forms/textbox.h"
+#include "forms/titlebar.h"
 
 #include "tests/app/roads.h"
 #include "tests/app/testprogram.h"
@@ -679,36 +681,60 @@ void TestAnimations::highContrastDrawsFixedColours_data()
     QTest::addColumn<Window>("window");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("atStart");
-    for (const bool atStart : {true, false}) {
-        const char *when = atStart ? "from the start" : "turned on while up";
-        QTest::addRow("main window, %s", when) << Window::Main << QStringLiteral("Ann") << atStart;
-        QTest::addRow("pause, %s", when) << Window::Pause << QStringLiteral("Mary Ann") << atStart;
-        QTest::addRow("result, %s", when)
-            << Window::Result << QStringLiteral("Mary Ann") << atStart;
-        QTest::addRow("notice, %s", when) << Window::Notice << QStringLiteral("Ma1") << atStart;
-        QTest::addRow("About, %s", when) << Window::About << QStringLiteral("Ann") << atStart;
+    // The desktop's text and window colours, the pair high contrast takes.
+    QTest::addColumn<QColor>("desktopText");
+    QTest::addColumn<QColor>("desktopWindow");
+    const struct {
+        const char *name;
+        QColor text;
+        QColor window;
+    } desktops[] = {
+        // GNOME's HighContrastInverse: the drawing toolkit's own black (a
+        // border, an outline) would be lost on it.
+        {"white on black", Qt::white, Qt::black},
+        // GNOME's HighContrast: the design's navy, left anywhere, is about
+        // as dark as its text.
+        {"black on white", Qt::black, Qt::white},
+    };
+    for (const auto &[desktop, text, back] : desktops) {
+        for (const bool atStart : {true, false}) {
+            const char *when = atStart ? "from the start" : "turned on while up";
+            QTest::addRow("main window, %s, %s", desktop, when)
+                << Window::Main << QStringLiteral("Ann") << atStart << text << back;
+            QTest::addRow("pause, %s, %s", desktop, when)
+                << Window::Pause << QStringLiteral("Mary Ann") << atStart << text << back;
+            QTest::addRow("result, %s, %s", desktop, when)
+                << Window::Result << QStringLiteral("Mary Ann") << atStart << text << back;
+            QTest::addRow("notice, %s, %s", desktop, when)
+                << Window::Notice << QStringLiteral("Ma1") << atStart << text << back;
+            QTest::addRow("About, %s, %s", desktop, when)
+                << Window::About << QStringLiteral("Ann") << atStart << text << back;
+        }
     }
 }
 
-// Every text and shape in the two fixed colours, at 7:1 or more, nothing
-// moving; the stored colours, the texts and the layout those of the design.
-// Turned off, the window draws its design colours again.
+// Every text and shape, the border, the drawn title bar and the selected
+// text in the two fixed colours, at 7:1 or more, nothing moving; the stored
+// colours, the texts and the layout those of the design. Turned off, the
+// window draws its design colours again.
 void TestAnimations::highContrastDrawsFixedColours()
 {
     QFETCH(Window, window);
     QFETCH(QString, typed);
     QFETCH(bool, atStart);
-    // The desktop's palette as GNOME's HighContrastInverse has it, white on
-    // black: the drawing toolkit's own black (a border, an outline) would be
-    // lost on it.
+    QFETCH(QColor, desktopText);
+    QFETCH(QColor, desktopWindow);
+    // Only the two colours the theme gives: the rest of the palette, the
+    // selection's among it, stays as an ordinary theme has it.
     const QPalette desktopPalette = QGuiApplication::palette();
     QPalette highContrast = desktopPalette;
-    highContrast.setColor(QPalette::WindowText, Qt::white);
-    highContrast.setColor(QPalette::Window, Qt::black);
+    highContrast.setColor(QPalette::WindowText, desktopText);
+    highContrast.setColor(QPalette::Window, desktopWindow);
     QGuiApplication::setPalette(highContrast);
     const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(desktopPalette); });
     const Look design = lookHeldStill(window, typed);
-    TestProgram t;
+    // Drawn title bars, as on Wayland, where the toolkit draws the caption.
+    TestProgram t(desktop::Motion::Animated, desktop::TitleBars::Drawn);
     if (atStart)
         t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::High);
     forms::Form *form = reachAndHold(t, window, typed);
@@ -717,8 +743,8 @@ void TestAnimations::highContrastDrawsFixedColours()
         t.program.setLooks(desktop::Motion::Animated, desktop::Contrast::High);
 
     const forms::ContrastColors colours = forms::highContrastColors(QGuiApplication::palette());
-    QCOMPARE(colours.text, QColor(Qt::white));
-    QCOMPARE(colours.back, QColor(Qt::black));
+    QCOMPARE(colours.text, desktopText);
+    QCOMPARE(colours.back, desktopWindow);
     QCOMPARE(t.program.motion(), desktop::Motion::Reduced);
     for (const QTimer *timer : animationsOf(window, *form))
         QVERIFY(!timer->isActive());
@@ -727,18 +753,40 @@ void TestAnimations::highContrastDrawsFixedColours()
         QCOMPARE(label->palette().color(QPalette::Window), colours.back);
     }
     QCOMPARE(form->client()->palette().color(QPalette::Window), colours.back);
-    for (const forms::TextBox *box : controlsOf<forms::TextBox>(*form)) {
+    for (forms::TextBox *box : controlsOf<forms::TextBox>(*form)) {
         QCOMPARE(box->palette().color(QPalette::Text), colours.text);
         QCOMPARE(box->palette().color(QPalette::Base), colours.back);
+        // The selection is drawn too.
+        QVERIFY(!box->text().isEmpty());
+        box->selectAll();
+        const QPalette &drawnWith = box->palette();
+        QVERIFY(forms::contrastRatio(drawnWith.color(QPalette::Highlight),
+                                     drawnWith.color(QPalette::HighlightedText)) >=
+                forms::highContrastRatio);
     }
-    // Drawn: every pixel of the window's own area, its picture aside, is
-    // one of the two colours or a blend of them.
-    QImage drawn = form->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The window's picture in its title bar is a picture, as its own are.
+    form->setWindowIcon(QIcon());
+    // Drawn: every pixel of the window, its pictures aside, is one of the
+    // two colours or a blend of them: its border, its title bar, its own
+    // area.
+    QImage drawn = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     {
         QPainter cover(&drawn);
         for (const forms::Image *picture : controlsOf<forms::Image>(*form))
-            cover.fillRect(QRect(picture->mapTo(form->client(), QPoint()), picture->size()),
-                           colours.back);
+            cover.fillRect(QRect(picture->mapTo(form, QPoint()), picture->size()), colours.back);
+    }
+    // The border, where the toolkit draws one, is seen on the window's back.
+    if (form->client()->geometry().topLeft() != QPoint())
+        QCOMPARE(drawn.pixelColor(0, 0), colours.text);
+    // The drawn caption is seen on its bar.
+    for (forms::DrawnTitleBar *bar : controlsOf<forms::DrawnTitleBar>(*form)) {
+        const QImage caption = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(caption.pixelColor(0, 0), colours.back);
+        bool captionSeen = false;
+        for (int y = 0; y < caption.height() && !captionSeen; ++y)
+            for (int x = 0; x < caption.width() && !captionSeen; ++x)
+                captionSeen = caption.pixelColor(x, y) == colours.text;
+        QVERIFY(captionSeen);
     }
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
