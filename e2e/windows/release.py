@@ -4,14 +4,19 @@
 
 """What the Windows release is made of, as a user or a packager gets it: the
 portable zip (its readme, its dates, Qt's plugins), the program's source
-beside the installer, the account of how Qt was built, and the packages
-signed with a throw-away certificate. From e2e/windows/, once tools/windows
+beside the installer, the account of how Qt was built, the packages signed
+with a throw-away certificate, and the winget and Scoop manifests against
+their published schemas (schemas/) and the uninstall entry the installer
+writes (Entry, in the prefix WINEPREFIX names, installed by
+installed.WindowsRelease.test_install). From e2e/windows/, once tools/windows
 has written the packages:
 
     VANTREL_WINDOWS_BUILD=build-windows python3 -m unittest -v release
 """
 
 import datetime
+import hashlib
+import json
 import os
 import re
 import shutil
@@ -136,6 +141,122 @@ def qt_public_features():
             for value in re.findall(r"QT_{}_PUBLIC_FEATURES \"([^\"]*)\"".format(kind), text):
                 found.update(value.split(";"))
     return enabled, disabled
+
+
+def load_schema(name):
+    with open(os.path.join(HERE, "schemas", name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def schema_errors(document, schema_name):
+    import jsonschema
+    schema = load_schema(schema_name)
+    validator = jsonschema.validators.validator_for(schema)(
+        schema, format_checker=jsonschema.FormatChecker())
+    return ["{}: {}".format("/".join(str(p) for p in e.absolute_path), e.message)
+            for e in validator.iter_errors(document)]
+
+
+def winget_manifests():
+    """The three documents of winget's manifest, by their ManifestType."""
+    import yaml
+    folder = os.path.join(build(), "manifests", "winget")
+    found = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            document = yaml.safe_load(f)
+        found[document["ManifestType"]] = (name, document)
+    return found
+
+
+def scoop_manifest():
+    with open(os.path.join(build(), "manifests", "scoop", "vantrel.json"),
+              encoding="utf-8") as f:
+        return json.load(f)
+
+
+def file_sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+class Manifests(unittest.TestCase):
+    """winget's and Scoop's manifests as tools/windows writes them, against
+    the schemas those projects publish and the files they describe."""
+
+    def test_winget_manifest_is_valid(self):
+        found = winget_manifests()
+        self.assertEqual(sorted(found), ["defaultLocale", "installer", "version"])
+        for kind, (name, document) in found.items():
+            with self.subTest(name):
+                version = document["ManifestVersion"]
+                self.assertEqual(schema_errors(document, "manifest.{}.{}.json".format(
+                    kind, version)), [])
+                self.assertEqual(name.split(".")[:2], document["PackageIdentifier"].split("."))
+        identities = {(d["PackageIdentifier"], d["PackageVersion"]) for _, d in found.values()}
+        self.assertEqual(len(identities), 1, identities)
+
+    def test_winget_installer_is_the_release(self):
+        installer = winget_manifests()["installer"][1]
+        self.assertEqual(installer["InstallerType"], "nullsoft")
+        self.assertEqual(installer["Scope"], "user")
+        self.assertEqual(installer["InstallerSwitches"]["Silent"], "/S")
+        self.assertEqual(installer["PackageVersion"], VERSION)
+        [entry] = installer["Installers"]
+        setup = package("setup.exe")
+        self.assertEqual(entry["InstallerSha256"], file_sha256(setup).upper())
+        self.assertTrue(entry["InstallerUrl"].endswith("/" + os.path.basename(setup)))
+
+    def test_scoop_manifest_is_valid_and_the_zip(self):
+        manifest = scoop_manifest()
+        self.assertEqual(schema_errors(manifest, "scoop.schema.json"), [])
+        download = manifest["architecture"]["64bit"]
+        portable = package("portable.zip")
+        self.assertEqual(download["hash"], file_sha256(portable))
+        self.assertTrue(download["url"].endswith("/" + os.path.basename(portable)))
+        with zipfile.ZipFile(portable) as z:
+            names = z.namelist()
+        for target in [b[0] for b in manifest["bin"]] + [s[0] for s in manifest["shortcuts"]]:
+            self.assertIn("{}/{}".format(manifest["extract_dir"], target), names)
+
+    def test_schemas_catch_a_broken_manifest(self):
+        # The validation must be able to fail: a wrong installer type, a
+        # hash that is not one and a manifest without its version.
+        installer = dict(winget_manifests()["installer"][1], InstallerType="nsis")
+        self.assertTrue(schema_errors(installer, "manifest.installer.1.10.0.json"))
+        scoop = dict(scoop_manifest())
+        scoop["architecture"] = {"64bit": dict(scoop["architecture"]["64bit"], hash="abc")}
+        self.assertTrue(schema_errors(scoop, "scoop.schema.json"))
+        del scoop["version"]
+        self.assertTrue(schema_errors(scoop, "scoop.schema.json"))
+
+
+APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+
+
+class Entry(unittest.TestCase):
+    """winget's manifest against the uninstall entry the installer wrote in
+    the shared prefix: winget finds the installed copy by that entry."""
+
+    def test_manifest_matches_the_uninstall_entry(self):
+        installer = winget_manifests()["installer"][1]
+        locale = winget_manifests()["defaultLocale"][1]
+        [apps] = installer["AppsAndFeaturesEntries"]
+        key = APP_KEY + "\\" + installer["ProductCode"]
+        query = subprocess.run(["wine", "reg", "query", key],
+                               env=wine_environment(os.environ["WINEPREFIX"]),
+                               capture_output=True, text=True, timeout=300)
+        self.assertEqual(query.returncode, 0, "no uninstall entry {}".format(key))
+        values = dict(re.findall(r"^\s+(\w+)\s+REG_\w+\s+(.*?)\r?$", query.stdout, re.M))
+        self.assertEqual(apps["ProductCode"], installer["ProductCode"])
+        for field in ("DisplayName", "Publisher", "DisplayVersion"):
+            self.assertEqual(values.get(field), apps[field], field)
+        self.assertEqual(values.get("Publisher"), locale["Publisher"])
+        self.assertEqual(values.get("DisplayName"), locale["PackageName"])
+        # Per user, as Scope says: in the user's own programs folder, under
+        # HKCU (the key above).
+        self.assertIn("\\AppData\\Local\\Programs\\", values.get("InstallLocation", ""))
+        self.assertIn("/S", values.get("QuietUninstallString", ""))
 
 
 def wine_environment(prefix):

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: LicenseRef-freeware
 
 """Writes the Windows installer, the portable zip and the program's source
-from the installed tree.
+from the installed tree, and the manifests for winget and Scoop
+(manifests.py).
 
 The installer's lists of files to put in place and to remove are made here
 from the tree, so that the uninstaller removes exactly what was installed;
@@ -21,6 +22,9 @@ import shlex
 import subprocess
 import sys
 import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import manifests  # noqa: E402
 
 
 def tree(stage):
@@ -83,6 +87,10 @@ def main():
     parser.add_argument("--source-archive", required=True)
     parser.add_argument("--sign", required=True, help="sign.py")
     parser.add_argument("--sign-url", default="")
+    parser.add_argument("--manifests", required=True, help="the folder for winget's and Scoop's")
+    for name in ("identifier", "name", "publisher", "product-code", "description",
+                 "package-version", "display-version", "web-page", "download-url"):
+        parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
 
     sign = [sys.executable, args.sign, "--url", args.sign_url]
@@ -139,6 +147,13 @@ def main():
     os.replace(args.zip + ".part", args.zip)
 
     write_source(args.source, args.source_archive, args.zip_folder)
+
+    release = {"identifier": args.identifier, "name": args.name, "publisher": args.publisher,
+               "product_code": args.product_code, "description": args.description,
+               "version": args.package_version, "display_version": args.display_version,
+               "web_page": args.web_page, "download_url": args.download_url,
+               "date": "{:04}-{:02}-{:02}".format(*date_time[:3])}
+    manifests.write(args.manifests, release, args.setup, args.zip, args.zip_folder)
 
 
 if __name__ == "__main__":
