@@ -173,16 +173,11 @@ void TestForm1::windowDesignOnEveryLoad()
     TestProgram t;
     Form1 &form = mainWindowBy(t, road);
     QCOMPARE(t.program.loadedCount(), 1);
-    QVERIFY(form.isVisible());
 
     // The window: client area, no title bar, fixed size, navy, icon.
-    QCOMPARE(forms::toTwips(form.client()->width()), 7815);
-    QCOMPARE(forms::toTwips(form.client()->height()), 3420);
+    checkWindowDesign(form, {{7815, 3420}, navy, false, true});
     QCOMPARE(form.client()->size(), QSize(521, 228));
-    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(form.windowTitle().isEmpty());
     QCOMPARE(form.minimumSize(), form.maximumSize());
-    QCOMPARE(form.backColor(), navy);
     QCOMPARE(form.client()->palette().color(QPalette::Window), QColor(0x00, 0x00, 0x40));
     // The icon's pixels, made ready at build time, are icon.png's.
     QCOMPARE(
@@ -213,13 +208,9 @@ void TestForm1::windowDesignOnEveryLoad()
     QVERIFY(form.Text1.maxLength() >= 32767);
 
     // All three timers run from the load, precise, at their intervals.
-    QCOMPARE(form.Timer1.interval(), 1000);
-    QCOMPARE(form.Timer2.interval(), 100);
-    QCOMPARE(form.Timer3.interval(), 100);
-    for (const QTimer *timer : {&form.Timer1, &form.Timer2, &form.Timer3}) {
-        QVERIFY(timer->isActive());
-        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-    }
+    checkTimerDesign(form.Timer1, 1000);
+    checkTimerDesign(form.Timer2, 100);
+    checkTimerDesign(form.Timer3, 100);
 
     QVERIFY(logIsReset(t.state));
     QVERIFY(t.state.enteredName.empty());

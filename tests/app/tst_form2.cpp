@@ -61,25 +61,9 @@ void TestForm2::designValuesWhenShown()
     TestProgram t;
     Form2 &form = *reach<Form2>(t, ted);
 
-    QVERIFY(form.isVisible());
-    QCOMPARE(forms::toTwips(form.client()->width()), 8460);
-    QCOMPARE(forms::toTwips(form.client()->height()), 6240);
-    QCOMPARE(form.backColor(), navy);
-    QVERIFY(!form.windowIcon().isNull());
-    const Qt::WindowFlags flags = form.windowFlags();
-    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
-    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
-
+    checkWindowDesign(form, {{8460, 6240}, navy, true, true});
     QVERIFY(form.Label1.wordWrap());
-
-    QCOMPARE(form.Timer1.interval(), 100);
-    QVERIFY(form.Timer1.isActive());
-    QCOMPARE(form.Timer1.timerType(), Qt::PreciseTimer);
+    checkTimerDesign(form.Timer1, 100);
     QCOMPARE(t.program.loadedCount(), 1);
 }
 

@@ -65,16 +65,10 @@ void TestFrmAbout::designValuesWhenShown()
     QVERIFY(about);
     frmAbout &form = *about;
 
-    QVERIFY(form.isVisible());
+    checkWindowDesign(form, {{6060, 3630}, navy, false, true});
     QVERIFY(!t.program.form1.isLoaded());
     QCOMPARE(t.program.loadedCount(), 1);
     QCOMPARE(t.endCount, 0);
-    QCOMPARE(forms::toTwips(form.client()->width()), 6060);
-    QCOMPARE(forms::toTwips(form.client()->height()), 3630);
-    QCOMPARE(form.backColor(), navy);
-    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(form.windowTitle().isEmpty());
-    QVERIFY(!form.windowIcon().isNull());
 
     QCOMPARE(form.Image1.geometry(), forms::twipsRect(840, 600, 840, 840));
     QVERIFY(form.Image1.hasScaledContents());

@@ -58,20 +58,11 @@ void TestFrmIllegal::designValuesWhenShown()
     QVERIFY(notice);
     const frmillegal &form = *notice;
 
-    QVERIFY(form.isVisible());
+    checkWindowDesign(form, {{4680, 2295}, navy, false, false});
     QVERIFY(!t.program.form1.isLoaded());
     QCOMPARE(t.program.loadedCount(), 1);
     QCOMPARE(t.endCount, 0);
-    QCOMPARE(forms::toTwips(form.client()->width()), 4680);
-    QCOMPARE(forms::toTwips(form.client()->height()), 2295);
-    QCOMPARE(form.backColor(), navy);
-    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(form.windowTitle().isEmpty());
-    QVERIFY(form.windowIcon().isNull());
-
-    QCOMPARE(form.Timer1.interval(), 100);
-    QVERIFY(form.Timer1.isActive());
-    QCOMPARE(form.Timer1.timerType(), Qt::PreciseTimer);
+    checkTimerDesign(form.Timer1, 100);
 }
 
 void TestFrmIllegal::labelDesignValues_data()

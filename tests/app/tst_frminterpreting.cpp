@@ -46,13 +46,7 @@ void TestFrmInterpreting::designValuesAfterLoad()
     TestProgram t;
     frminterpreting &form = pauseFor(t, QStringLiteral("Mary"), 4);
 
-    QVERIFY(form.isVisible());
-    QCOMPARE(forms::toTwips(form.client()->width()), 4680);
-    QCOMPARE(forms::toTwips(form.client()->height()), 2490);
-    QCOMPARE(form.backColor(), navy);
-    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(form.windowTitle().isEmpty());
-    QVERIFY(!form.windowIcon().isNull());
+    checkWindowDesign(form, {{4680, 2490}, navy, false, true});
 
     const ControlDesign label{{1440, 960, 2055, 375},
                               QStringLiteral("Interpreting......."),
@@ -65,12 +59,8 @@ void TestFrmInterpreting::designValuesAfterLoad()
                               false};
     checkLabelDesign(form.Label1, label, navy);
 
-    QCOMPARE(form.Timer2.interval(), 250);
-    QCOMPARE(form.Timer3.interval(), 100);
-    QVERIFY(form.Timer2.isActive());
-    QVERIFY(form.Timer3.isActive());
-    QCOMPARE(form.Timer2.timerType(), Qt::PreciseTimer);
-    QCOMPARE(form.Timer3.timerType(), Qt::PreciseTimer);
+    checkTimerDesign(form.Timer2, 250);
+    checkTimerDesign(form.Timer3, 100);
     QCOMPARE(form.tickCount, 0);
     QCOMPARE(t.program.loadedCount(), 1);
 }

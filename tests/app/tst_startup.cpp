@@ -7,14 +7,13 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/program.h"
 #include "app/startup.h"
 #include "desktop/platform.h"
+#include "tests/app/stacklimit.h"
 #include "tests/desktop/displayservers.h"
 #include "vantrel/version.h"
 
@@ -75,16 +74,13 @@ struct Run {
     QByteArray err;
 };
 
-// Limits the run's own process takes on.
-using Limits = std::function<void()>;
-
-Run startRun(const QProcessEnvironment &environment, const Limits &limits = {})
+// The run in process, which may have been given limits of its own.
+Run startRun(QProcess &process, const QProcessEnvironment &environment)
 {
-    QProcess process;
     process.setProcessEnvironment(environment);
-    if (limits)
-        process.setChildProcessModifier(limits);
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(runArgument)});
+    // Read as text: the run's lines end as the platform ends them.
+    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(runArgument)},
+                  QIODevice::ReadWrite | QIODevice::Text);
     // A run that hangs as it ends is what this catches; the bound only
     // keeps it from holding the suite.
     if (!process.waitForFinished(240000)) {
@@ -122,6 +118,8 @@ void TestStartup::runStartsAndEnds()
     QFETCH(QByteArray, chosenPlatform);
     QFETCH(QByteArray, platform);
     QFETCH(bool, tornDown);
+    if ((x11 || wayland) && !VANTREL_DISPLAY_SERVERS)
+        QSKIP("no X server (Xvfb) nor Wayland compositor (weston) on this platform");
     // Built without the probes, the start leaves the choice to Qt.
     if (x11 && wayland && !desktop::connectionProbes().x11)
         QSKIP("built without the display probes");
@@ -149,7 +147,8 @@ void TestStartup::runStartsAndEnds()
     if (!chosenPlatform.isNull())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(chosenPlatform));
 
-    const Run run = startRun(environment);
+    QProcess process;
+    const Run run = startRun(process, environment);
     QVERIFY2(!run.crashed, run.err.right(2000).constData());
     QCOMPARE(run.status, 0);
     // What the probe chose was the start's alone: a browser started from a
@@ -196,6 +195,8 @@ void TestStartup::qtThatCannotStartEndsInOneLine()
     QFETCH(QByteArray, chosenPlatform);
     QFETCH(bool, noThreads);
     QFETCH(QByteArray, cause);
+    if (x11 && !VANTREL_DISPLAY_SERVERS)
+        QSKIP("no X server (Xvfb) on this platform");
     const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
@@ -209,14 +210,11 @@ void TestStartup::qtThatCannotStartEndsInOneLine()
     }
     if (!chosenPlatform.isNull())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(chosenPlatform));
-    Limits limits;
-    if (noThreads)
-        limits = [] {
-            const rlimit stack{rlim_t(100) << 40, rlim_t(100) << 40};
-            setrlimit(RLIMIT_STACK, &stack);
-        };
+    QProcess process;
+    if (noThreads && !limitStackSoNoThreadStarts(process))
+        QSKIP("no stack limit for a child process to take on here");
 
-    const Run run = startRun(environment, limits);
+    const Run run = startRun(process, environment);
     QVERIFY2(!run.crashed, run.err.right(2000).constData());
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QByteArray());

@@ -3,18 +3,20 @@
 
 #pragma once
 
-// The checks of a control against its design values, for the suites that
-// hold a window's controls against the window's tables.
+// The checks of a window and its controls against their design values, for
+// the suites that hold a window against the window's tables.
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
 #include "forms/colors.h"
+#include "forms/form.h"
 #include "forms/label.h"
 #include "forms/twips.h"
 
@@ -66,6 +68,48 @@ inline void checkLabelDesign(const forms::Label &label, const ControlDesign &des
     QCOMPARE(label.autoFillBackground(), design.opaque);
     if (design.opaque)
         QCOMPARE(label.backColor(), windowColor);
+}
+
+// A window's design values: its client area in twips, its stored back
+// colour, whether it has a title bar (a bare one: no button, no menu, the
+// caption alone) or none at all, and whether it shows an icon.
+struct WindowDesign {
+    QSize twips;
+    forms::OleColor backColor = 0;
+    bool titleBar = false;
+    bool icon = false;
+};
+
+// A shown window checked against its design values. A window without a
+// title bar has no caption either.
+inline void checkWindowDesign(const forms::Form &form, const WindowDesign &design)
+{
+    QVERIFY(form.isVisible());
+    QCOMPARE(QSize(forms::toTwips(form.client()->width()), forms::toTwips(form.client()->height())),
+             design.twips);
+    QCOMPARE(form.backColor(), design.backColor);
+    const Qt::WindowFlags flags = form.windowFlags();
+    QCOMPARE(flags.testFlag(Qt::FramelessWindowHint), !design.titleBar);
+    if (design.titleBar) {
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+    } else {
+        QVERIFY(form.windowTitle().isEmpty());
+    }
+    QCOMPARE(!form.windowIcon().isNull(), design.icon);
+}
+
+// A timer of the design, running from the window's load at its interval,
+// precise as the design's timers tick.
+inline void checkTimerDesign(const QTimer &timer, int interval)
+{
+    QCOMPARE(timer.interval(), interval);
+    QVERIFY(timer.isActive());
+    QCOMPARE(timer.timerType(), Qt::PreciseTimer);
 }
 
 // Font families as they resolve here: the embedded Garamond, and the
