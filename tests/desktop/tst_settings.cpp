@@ -33,7 +33,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Groups = QMap<QString, QVariantMap>;
-using SaidList = QList<QPair<int, int>>;
 using Notice = QMap<QString, QByteArrayList>;
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -44,23 +43,6 @@ const QString gnomeA11y = QStringLiteral("org.gnome.desktop.a11y.interface");
 
 const QByteArray instant = "[KDE]\nAnimationDurationFactor=0\n";
 const QByteArray normalSpeed = "[KDE]\nAnimationDurationFactor=1\n";
-
-// A source that says what a test tells it to.
-class ScriptedSource : public desktop::SettingsSource {
-public:
-    std::optional<bool> animations() const override { return m_animations; }
-    std::optional<bool> highContrast() const override { return m_highContrast; }
-    void say(std::optional<bool> animations, std::optional<bool> highContrast)
-    {
-        m_animations = animations;
-        m_highContrast = highContrast;
-        emit changed();
-    }
-
-private:
-    std::optional<bool> m_animations;
-    std::optional<bool> m_highContrast;
-};
 
 std::optional<bool> said(int value) { return value < 0 ? std::nullopt : std::optional(value == 1); }
 
@@ -255,10 +237,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { m_bus.reset(); }
 
-    void optionsAndSourcesCombined_data();
-    void optionsAndSourcesCombined();
-    void changedOnlyWhenTheLooksChange();
-
     void kdeglobalsFollowed_data();
     void kdeglobalsFollowed();
     void kdeglobalsChangedBeforeTheWatch();
@@ -286,77 +264,6 @@ void TestSettings::initTestCase()
     QVERIFY2(!m_bus->address().isEmpty(), "dbus-daemon did not start");
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
     QVERIFY(QDBusConnection::connectToBus(m_bus->address(), QStringLiteral("suite")).isConnected());
-}
-
-void TestSettings::optionsAndSourcesCombined_data()
-{
-    QTest::addColumn<bool>("reduceMotion");
-    QTest::addColumn<bool>("highContrast");
-    // What each source says of animations and of high contrast: -1 nothing,
-    // 0 no, 1 yes.
-    QTest::addColumn<SaidList>("sources");
-    QTest::addColumn<Motion>("motion");
-    QTest::addColumn<Contrast>("contrast");
-    using Said = SaidList;
-    QTest::newRow("no source, no option")
-        << false << false << Said{} << Motion::Animated << Contrast::Design;
-    QTest::newRow("sources that say nothing")
-        << false << false << Said{{-1, -1}, {-1, -1}} << Motion::Animated << Contrast::Design;
-    QTest::newRow("one source turns animations off")
-        << false << false << Said{{-1, -1}, {0, -1}} << Motion::Reduced << Contrast::Design;
-    QTest::newRow("another's animations on do not overrule it")
-        << false << false << Said{{0, -1}, {1, -1}} << Motion::Reduced << Contrast::Design;
-    QTest::newRow("animations on everywhere")
-        << false << false << Said{{1, 0}, {1, 0}} << Motion::Animated << Contrast::Design;
-    QTest::newRow("one source asks for high contrast")
-        << false << false << Said{{1, 0}, {-1, 1}} << Motion::Animated << Contrast::High;
-    QTest::newRow("the option holds still whatever the sources say")
-        << true << false << Said{{1, 0}} << Motion::Reduced << Contrast::Design;
-    QTest::newRow("the option asks for high contrast whatever the sources say")
-        << false << true << Said{{1, 0}} << Motion::Animated << Contrast::High;
-    QTest::newRow("the options alone")
-        << true << true << Said{} << Motion::Reduced << Contrast::High;
-}
-
-void TestSettings::optionsAndSourcesCombined()
-{
-    QFETCH(bool, reduceMotion);
-    QFETCH(bool, highContrast);
-    QFETCH(SaidList, sources);
-    QFETCH(Motion, motion);
-    QFETCH(Contrast, contrast);
-    std::vector<std::unique_ptr<desktop::SettingsSource>> scripted;
-    for (const auto &[animations, high] : sources) {
-        auto source = std::make_unique<ScriptedSource>();
-        source->say(said(animations), said(high));
-        scripted.push_back(std::move(source));
-    }
-    const desktop::DesktopSettings settings({reduceMotion, highContrast}, std::move(scripted));
-    QCOMPARE(settings.motion(), motion);
-    QCOMPARE(settings.contrast(), contrast);
-}
-
-void TestSettings::changedOnlyWhenTheLooksChange()
-{
-    auto owned = std::make_unique<ScriptedSource>();
-    ScriptedSource &source = *owned;
-    std::vector<std::unique_ptr<desktop::SettingsSource>> sources;
-    sources.push_back(std::move(owned));
-    desktop::DesktopSettings settings({}, std::move(sources));
-    QSignalSpy changed(&settings, &desktop::DesktopSettings::changed);
-
-    source.say(true, false); // what was already so
-    QCOMPARE(changed.count(), 0);
-    source.say(false, std::nullopt);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(settings.motion(), Motion::Reduced);
-    source.say(false, true);
-    QCOMPARE(changed.count(), 2);
-    QCOMPARE(settings.contrast(), Contrast::High);
-    source.say(std::nullopt, std::nullopt);
-    QCOMPARE(changed.count(), 3);
-    QCOMPARE(settings.motion(), Motion::Animated);
-    QCOMPARE(settings.contrast(), Contrast::Design);
 }
 
 void TestSettings::kdeglobalsFollowed_data()

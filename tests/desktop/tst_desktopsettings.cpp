@@ -1,0 +1,128 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+// The looks the windows are asked for: the command line's options and what
+// the desktop's sources say, combined, and told again only when they change.
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "desktop/settings.h"
+
+using desktop::Contrast;
+using desktop::Motion;
+
+namespace {
+
+using SaidList = QList<QPair<int, int>>;
+
+// A source that says what a test tells it to.
+class ScriptedSource : public desktop::SettingsSource {
+public:
+    std::optional<bool> animations() const override { return m_animations; }
+    std::optional<bool> highContrast() const override { return m_highContrast; }
+    void say(std::optional<bool> animations, std::optional<bool> highContrast)
+    {
+        m_animations = animations;
+        m_highContrast = highContrast;
+        emit changed();
+    }
+
+private:
+    std::optional<bool> m_animations;
+    std::optional<bool> m_highContrast;
+};
+
+// -1 nothing, 0 no, 1 yes.
+std::optional<bool> said(int value) { return value < 0 ? std::nullopt : std::optional(value == 1); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(Motion)
+Q_DECLARE_METATYPE(Contrast)
+
+class TestDesktopSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void optionsAndSourcesCombined_data();
+    void optionsAndSourcesCombined();
+    void changedOnlyWhenTheLooksChange();
+};
+
+void TestDesktopSettings::optionsAndSourcesCombined_data()
+{
+    QTest::addColumn<bool>("reduceMotion");
+    QTest::addColumn<bool>("highContrast");
+    // What each source says of animations and of high contrast: -1 nothing,
+    // 0 no, 1 yes.
+    QTest::addColumn<SaidList>("sources");
+    QTest::addColumn<Motion>("motion");
+    QTest::addColumn<Contrast>("contrast");
+    using Said = SaidList;
+    QTest::newRow("no source, no option")
+        << false << false << Said{} << Motion::Animated << Contrast::Design;
+    QTest::newRow("sources that say nothing")
+        << false << false << Said{{-1, -1}, {-1, -1}} << Motion::Animated << Contrast::Design;
+    QTest::newRow("one source turns animations off")
+        << false << false << Said{{-1, -1}, {0, -1}} << Motion::Reduced << Contrast::Design;
+    QTest::newRow("another's animations on do not overrule it")
+        << false << false << Said{{0, -1}, {1, -1}} << Motion::Reduced << Contrast::Design;
+    QTest::newRow("animations on everywhere")
+        << false << false << Said{{1, 0}, {1, 0}} << Motion::Animated << Contrast::Design;
+    QTest::newRow("one source asks for high contrast")
+        << false << false << Said{{1, 0}, {-1, 1}} << Motion::Animated << Contrast::High;
+    QTest::newRow("the option holds still whatever the sources say")
+        << true << false << Said{{1, 0}} << Motion::Reduced << Contrast::Design;
+    QTest::newRow("the option asks for high contrast whatever the sources say")
+        << false << true << Said{{1, 0}} << Motion::Animated << Contrast::High;
+    QTest::newRow("the options alone")
+        << true << true << Said{} << Motion::Reduced << Contrast::High;
+}
+
+void TestDesktopSettings::optionsAndSourcesCombined()
+{
+    QFETCH(bool, reduceMotion);
+    QFETCH(bool, highContrast);
+    QFETCH(SaidList, sources);
+    QFETCH(Motion, motion);
+    QFETCH(Contrast, contrast);
+    std::vector<std::unique_ptr<desktop::SettingsSource>> scripted;
+    for (const auto &[animations, high] : sources) {
+        auto source = std::make_unique<ScriptedSource>();
+        source->say(said(animations), said(high));
+        scripted.push_back(std::move(source));
+    }
+    const desktop::DesktopSettings settings({reduceMotion, highContrast}, std::move(scripted));
+    QCOMPARE(settings.motion(), motion);
+    QCOMPARE(settings.contrast(), contrast);
+}
+
+void TestDesktopSettings::changedOnlyWhenTheLooksChange()
+{
+    auto owned = std::make_unique<ScriptedSource>();
+    ScriptedSource &source = *owned;
+    std::vector<std::unique_ptr<desktop::SettingsSource>> sources;
+    sources.push_back(std::move(owned));
+    desktop::DesktopSettings settings({}, std::move(sources));
+    QSignalSpy changed(&settings, &desktop::DesktopSettings::changed);
+
+    source.say(true, false); // what was already so
+    QCOMPARE(changed.count(), 0);
+    source.say(false, std::nullopt);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(settings.motion(), Motion::Reduced);
+    source.say(false, true);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(settings.contrast(), Contrast::High);
+    source.say(std::nullopt, std::nullopt);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(settings.motion(), Motion::Animated);
+    QCOMPARE(settings.contrast(), Contrast::Design);
+}
+
+QTEST_MAIN(TestDesktopSettings)
+#include "tst_desktopsettings.moc"
