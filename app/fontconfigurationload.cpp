@@ -5,7 +5,6 @@
 
 #include <new>
 #include <system_error>
-#include <utility>
 
 #include "forms/fonts.h"
 
@@ -22,10 +21,11 @@ FontConfigurationLoad::FontConfigurationLoad(std::function<void()> load, ThreadS
 
 void FontConfigurationLoad::start()
 {
-    if (std::exchange(m_started, true))
+    if (m_how != How::NotStarted)
         return;
     try {
         m_thread = m_startThread(m_load);
+        m_how = How::OnThread;
         return;
     } catch (const std::system_error &) {
         // No room for another thread (a limit on threads, or on the address
@@ -34,13 +34,18 @@ void FontConfigurationLoad::start()
     }
     // The start waits for the probe's child now anyway, and Qt would load
     // the configuration at its first font otherwise.
+    m_how = How::AtOnce;
     m_load();
 }
 
 void FontConfigurationLoad::wait()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!m_thread.joinable())
+        return;
+    const auto waiting = std::chrono::steady_clock::now();
+    m_thread.join();
+    m_waitTook = std::chrono::steady_clock::now() - waiting;
+    m_waited = true;
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -32,11 +33,21 @@ public:
     void start();
     void wait();
 
+    enum class How { NotStarted, OnThread, AtOnce };
+    How how() const { return m_how; }
+    // Whether the configuration is loaded by now: at once, or on its
+    // thread and waited for.
+    bool loaded() const { return m_how == How::AtOnce || m_waited; }
+    // How long the first wait for the thread kept its caller.
+    std::chrono::nanoseconds waitTook() const { return m_waitTook; }
+
 private:
     std::function<void()> m_load;
     ThreadStarter m_startThread;
-    bool m_started = false;
+    How m_how = How::NotStarted;
     std::thread m_thread;
+    bool m_waited = false;
+    std::chrono::nanoseconds m_waitTook{0};
 };
 
 } // namespace app

@@ -46,6 +46,11 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTREL_APPLICATION_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     fontConfiguration.wait();
+    if (options.report) {
+        options.report->fontConfiguration = fontConfiguration.how();
+        options.report->fontConfigurationLoaded = fontConfiguration.loaded();
+        options.report->fontConfigurationWait = fontConfiguration.waitTook();
+    }
     forms::registerFonts();
     forms::registerAccessibility();
 

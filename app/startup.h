@@ -4,19 +4,35 @@
 #pragma once
 
 #include <QByteArray>
+#include <chrono>
 #include <functional>
+
+#include "app/fontconfigurationload.h"
 
 namespace app {
 
 class Program;
 
+// What the start did, for whoever asks (the start-up benchmark reports it).
+struct StartReport {
+    // The font configuration as the embedded faces register: how it was
+    // loaded, whether it was loaded by then, and how long the start waited
+    // for its thread.
+    FontConfigurationLoad::How fontConfiguration = FontConfigurationLoad::How::NotStarted;
+    bool fontConfigurationLoaded = false;
+    std::chrono::nanoseconds fontConfigurationWait{0};
+};
+
 // What the command line chose for the windows: reduced motion, and Qt's
-// -platform and -display as given (null when not).
+// -platform and -display as given (null when not); and where the start is
+// to be reported.
 struct StartOptions {
     bool reduceMotion = false;
     QByteArray platform;
     QByteArray display;
     bool highContrast = false;
+    // Where given, filled in as the start goes.
+    StartReport *report = nullptr;
 };
 
 // Starts the program as a user does: fonts, accessibility, the shared

@@ -20,6 +20,14 @@
 // of its first frame on this runner's clock, or a negative NS when it
 // cannot read that clock: then the moment the line reaches the runner
 // stands in, later by the time a pipe takes.
+//
+// The program also prints how it loaded the font configuration
+// ("fontconfiguration HOW LOADED WAIT_NS", bench/startup_vantrel.cpp); the
+// runner reports how often it was loaded on a thread of its own, and
+// whether the start waited for that thread before the embedded faces
+// registered: without the wait the two load the configuration at once and
+// only the time shows it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +47,10 @@ struct Run {
     double startMs = 0; // spawn to the first painted frame
     double exitMs = 0;  // spawn to the exit seen by the parent
     long peakKiB = 0;
+    // The font configuration as the faces registered, where told.
+    std::string fontHow;
+    bool fontLoaded = false;
+    double fontWaitMs = 0;
 };
 
 bool runOnce(const char *command, Run &run)
@@ -54,6 +66,18 @@ bool runOnce(const char *command, Run &run)
     run.startMs = double(painted - child.startedNs) / 1e6;
     run.exitMs = child.elapsedMs();
     run.peakKiB = child.peakKiB;
+    const std::size_t font = child.output.find("fontconfiguration ");
+    if (font != std::string::npos) {
+        char how[16] = {};
+        int loaded = 0;
+        long long waitNs = 0;
+        if (std::sscanf(child.output.c_str() + font, "fontconfiguration %15s %d %lld", how, &loaded,
+                        &waitNs) == 3) {
+            run.fontHow = how;
+            run.fontLoaded = loaded != 0;
+            run.fontWaitMs = double(waitNs) / 1e6;
+        }
+    }
     return true;
 }
 
@@ -79,6 +103,40 @@ void printFigure(const std::string &what, const char *unit,
                 pairedRatio(runs[Design], runs[Bare]), pairedRatio(runs[Program], runs[Bare]));
 }
 
+// How the program's starts loaded the font configuration.
+void printFontConfiguration(const std::string &label, const std::vector<Run> &runs)
+{
+    int onThread = 0, atOnce = 0, leftToQt = 0, untold = 0, loaded = 0;
+    std::vector<double> waits;
+    for (const Run &run : runs) {
+        if (run.fontHow == "thread") {
+            ++onThread;
+            if (run.fontLoaded)
+                waits.push_back(run.fontWaitMs);
+        } else if (run.fontHow == "atonce") {
+            ++atOnce;
+        } else if (run.fontHow == "qt") {
+            ++leftToQt;
+        } else {
+            ++untold;
+        }
+        loaded += int(run.fontLoaded);
+    }
+    const int started = onThread + atOnce;
+    std::printf("font configuration, %s: on its own thread %d, at once %d, left to Qt's first "
+                "font %d, untold %d of %zu starts\n",
+                label.c_str(), onThread, atOnce, leftToQt, untold, runs.size());
+    if (started == 0)
+        return;
+    std::printf("    loaded before the embedded faces registered in %d of the %d started"
+                "  goal: all  %s",
+                loaded, started, loaded == started ? "met" : "MISSED (not waited for)");
+    if (!waits.empty())
+        std::printf("  the start waited for the thread %.3f ms median, %.3f ms at most",
+                    median(waits), *std::max_element(waits.begin(), waits.end()));
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,6 +159,7 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> start[Count], ended[Count], peakMiB[Count];
+    std::vector<Run> programRuns;
     const bool ran = bench::inTurns(runs, Count, [&](int which) {
         Run run;
         if (!runOnce(paths[which], run)) {
@@ -110,6 +169,8 @@ int main(int argc, char **argv)
         start[which].push_back(run.startMs);
         ended[which].push_back(run.exitMs);
         peakMiB[which].push_back(double(run.peakKiB) / 1024);
+        if (which == Program)
+            programRuns.push_back(run);
         return true;
     });
     if (!ran)
@@ -124,5 +185,6 @@ int main(int argc, char **argv)
                 quantile(start[Design], 0.25), quantile(start[Design], 0.75),
                 quantile(start[Bare], 0.25), quantile(start[Bare], 0.75), median(ended[Program]),
                 median(ended[Design]), median(ended[Bare]));
+    printFontConfiguration(label, programRuns);
     return 0;
 }

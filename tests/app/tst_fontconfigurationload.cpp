@@ -62,17 +62,25 @@ void TestFontConfigurationLoad::loadsOnceWhetherAThreadStartsOrNot()
         }
         return std::thread(std::move(work));
     };
+    using How = app::FontConfigurationLoad::How;
     {
         app::FontConfigurationLoad configuration(load, startThread);
+        QCOMPARE(configuration.how(), How::NotStarted);
+        QVERIFY(!configuration.loaded());
         configuration.start();
+        QCOMPARE(configuration.how(), starter == Starter::Starts ? How::OnThread : How::AtOnce);
         if (starter != Starter::Starts) {
             QCOMPARE(loads, 1);
             QVERIFY(loadedOn == starting);
+            QVERIFY(configuration.loaded());
         }
         configuration.start();
         configuration.wait();
         QCOMPARE(loads, 1);
         QCOMPARE(loadedOn != starting, starter == Starter::Starts);
+        // What the start-up benchmark reports: loaded by the time the
+        // faces register.
+        QVERIFY(configuration.loaded());
         configuration.wait();
     }
     QCOMPARE(loads, 1);
