@@ -32,6 +32,10 @@ from xserver import StructureWatch, frame_extents, work_area, x_geometry, x_prop
 
 APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
 SHORTCUT = "Vantrel Dedadaveve.lnk"
+# The second, which starts the windows still: its arguments are kept in the
+# link as UTF-16.
+SHORTCUT_STILL = "Vantrel Dedadaveve - Start Without Animations.lnk"
+STILL_ARGUMENTS = "--reduce-motion".encode("utf-16-le")
 # Wine starts slowly on a busy machine, and its first window with it.
 WINE_TIMEOUT = 120.0
 
@@ -163,6 +167,10 @@ def step_install(setup):
     check_executable(os.path.join(folder, "vantrel.com"), CONSOLE)
     check(os.path.exists(os.path.join(start_menu(), SHORTCUT)),
           "no Start-menu entry in {}".format(start_menu()))
+    still = os.path.join(start_menu(), SHORTCUT_STILL)
+    check(os.path.exists(still), "no {} in {}".format(SHORTCUT_STILL, start_menu()))
+    with open(still, "rb") as link:
+        check(STILL_ARGUMENTS in link.read(), "{} does not pass --reduce-motion".format(still))
     found, values = registered()
     check(found, "no uninstall entry {}".format(APP_KEY))
     check("Programs\\Vantrel" in user_path(), "the folder is not on the user's PATH: {}".format(
@@ -425,7 +433,9 @@ def step_uninstall():
     wait_for_prefix()
     check(not os.path.exists(folder), "left behind in {}: {}".format(folder,
                                                                      installed_files(folder)))
-    check(not os.path.exists(os.path.join(menu, SHORTCUT)), "the Start-menu entry is still there")
+    for shortcut in (SHORTCUT, SHORTCUT_STILL):
+        check(not os.path.exists(os.path.join(menu, shortcut)),
+              "the Start-menu entry {} is still there".format(shortcut))
     found, values = registered()
     check(not found, "the uninstall entry is still there: {}".format(values))
     check("Vantrel" not in user_path(), "the folder is still on the user's PATH: {}".format(
