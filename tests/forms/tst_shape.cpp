@@ -70,14 +70,15 @@ void TestShape::drawnAreaCoversEveryPixelPainted()
                 continue;
             ++touched;
             const QPoint at(int(x / pixelRatio), int(y / pixelRatio));
-            QVERIFY2(area.contains(at),
-                     qPrintable(QStringLiteral("%1,%2 painted outside %3,%4 %5x%6")
-                                    .arg(at.x())
-                                    .arg(at.y())
-                                    .arg(area.x())
-                                    .arg(area.y())
-                                    .arg(area.width())
-                                    .arg(area.height())));
+            // The message is made only for a pixel outside.
+            if (!area.contains(at))
+                QFAIL(qPrintable(QStringLiteral("%1,%2 painted outside %3,%4 %5x%6")
+                                     .arg(at.x())
+                                     .arg(at.y())
+                                     .arg(area.x())
+                                     .arg(area.y())
+                                     .arg(area.width())
+                                     .arg(area.height())));
         }
     }
     QVERIFY(touched > 0);
