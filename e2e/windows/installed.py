@@ -25,9 +25,13 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 from checks import TIMEOUT, CaseFailure, check, wait_for  # noqa: E402
-from design import RESULT_CAPTION, personality_number  # noqa: E402
+from design import (DRAWN_BORDER, MAIN_BOX, RESULT_CAPTION, TWIPS_PER_PIXEL,  # noqa: E402
+                    personality_number)
+from flashcount import (Recording, check_still, describe_flashes, flash_report,  # noqa: E402
+                        name_box, points_inside, settled)
 from processes import run  # noqa: E402
 from xinput import press, type_text  # noqa: E402
+from screengrab import WindowGrabber  # noqa: E402
 from xserver import StructureWatch, frame_extents, work_area, x_geometry, x_property  # noqa: E402
 
 APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
@@ -360,6 +364,72 @@ def step_windows():
     wait_for_prefix()
 
 
+def grabber_of(xid):
+    _, _, width, height = x_geometry(xid)
+    return WindowGrabber(xid, width, height)
+
+
+def held_still(xid, what, caret=False):
+    """Once at rest, no point of the window changes by 0.10 or more for two
+    seconds, but in the name box, where the caret is."""
+    grabber = grabber_of(xid)
+    try:
+        settled(grabber, what)
+        box = name_box(MAIN_BOX, DRAWN_BORDER, TWIPS_PER_PIXEL)
+        check_still(Recording(what).record(grabber, 2.0), what,
+                    points_inside(grabber, box) if caret else ())
+    finally:
+        grabber.close()
+
+
+def step_flashes():
+    """The main window's flashes as designed, counted and reported; after F2
+    the main window and the result still; and started as the second
+    Start-menu shortcut starts it, still from the first."""
+    program = os.path.join(install_dir(), "vantrel.exe")
+    log = tempfile.TemporaryFile()
+    for arguments in ([], ["--reduce-motion"]):
+        process = subprocess.Popen(["wine", program, *arguments], env=wine_environment(),
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        try:
+            main = only_window("the main window", timeout=WINE_TIMEOUT)
+            wait_focus(main, "main window")
+            if not arguments:
+                grabber = grabber_of(main)
+                try:
+                    report = flash_report(Recording("the main window").record(grabber, 5.0))
+                finally:
+                    grabber.close()
+                print("the design's main window under Wine: " + describe_flashes(report))
+                check(report["flashing points"] > 0, "nothing flashed in the main window")
+                press("F2")
+            held_still(main, "the main window", caret=True)
+            if not arguments:
+                name = "Ada Lovelace"
+                type_text(name)
+                press("Return")
+                result = only_window("the result window",
+                                     lambda xid: caption(xid) == RESULT_CAPTION.format(name),
+                                     timeout=WINE_TIMEOUT)
+                held_still(result, "the result window")
+                wait_focus(result, "result window")
+                press("Return")
+                main = only_window("the main window after Again", lambda xid: xid != result)
+                wait_focus(main, "main window")
+            press("Escape")
+            status = process.wait(WINE_TIMEOUT)
+            check(status == 0, "the program ended with status {}".format(status))
+        except BaseException:
+            log.seek(0)
+            sys.stderr.write(log.read().decode(errors="replace"))
+            raise
+        finally:
+            if process.poll() is None:
+                process.kill()
+                subprocess.run(["wineserver", "-k"], env=wine_environment())
+        wait_for_prefix()
+
+
 def mixed_names(seed, count):
     """Names of every kind the command line must handle alike everywhere."""
     rng = random.Random(seed)
@@ -452,6 +522,9 @@ class WindowsRelease(unittest.TestCase):
 
     def test_windows(self):
         step_windows()
+
+    def test_flashes(self):
+        step_flashes()
 
     def test_cli(self):
         step_cli(os.environ["VANTREL_LINUX_PROGRAM"], 1961)
