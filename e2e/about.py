@@ -14,8 +14,9 @@ from xinput import press
 
 
 class AboutTests(ProgramCase):
-    # A letter and Escape: any key leads back to a fresh main window.
-    @rows({"letter": ("k",), "escape": ("Escape",)})
+    # A letter, Escape and F2 (which holds the windows still from then on):
+    # any key leads back to a fresh main window.
+    @rows({"letter": ("k",), "escape": ("Escape",), "f2": ("F2",)})
     def test_about(self, leave_key):
         s = self.s
         main = s.fresh_main()
