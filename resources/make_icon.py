@@ -5,9 +5,19 @@
 """Draws the program icon: a tilted two-armed spiral galaxy with a warm core
 and blue-violet arms, on a deep navy ground scattered with small stars.
 
-Writes icon.png (32x32, 8-bit palette) and icon.ico (one 32x32 entry holding
-that PNG) next to this script. Standard library only, and deterministic, so
-the committed files can be checked by running it again:
+Drawn afresh at each size a Windows icon holds (16, 20, 24, 32, 40, 48, 64
+and 256 pixels: 100 % to 200 % of the small and large icons, and Explorer's
+largest views), not scaled from one picture. Writes next to this script:
+
+- icons/icon-N.png, each size in 32-bit colour with alpha (RGBA);
+- icon.png, the 32-pixel one in an 8-bit palette (the program's window icon
+  and the Linux desktop's);
+- icon.ico, every size as Windows reads them: 32-bit BGRA bitmaps with
+  their AND masks, and the 256-pixel one as PNG (packaging/windows/png_to_ico.py
+  makes the same file from icons/ at build time).
+
+Standard library only, and deterministic, so the committed files can be
+checked by running it again (it takes a minute for the 256-pixel one):
 
     python3 resources/make_icon.py
 """
@@ -16,10 +26,11 @@ import math
 import os
 import random
 import struct
+import sys
 import zlib
 
-SIZE = 32
-SUPERSAMPLE = 8  # 8x8 samples per pixel keep the thin arms smooth at 32 px
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+DESIGN_SIZE = 32  # the size the stars are placed on, a pixel each
 SEED = 1961
 
 TILT = math.radians(-32.0)  # direction of the galaxy's long axis on screen
@@ -97,41 +108,49 @@ def tone_map(value):
     return 1.0 - math.exp(-1.6 * value)
 
 
-def render():
+def supersample(size):
+    # 8x8 samples per pixel keep the thin arms smooth at 32 px; larger
+    # pictures need fewer for the same smoothness.
+    return max(2, min(8, 256 // size))
+
+
+def render(size):
     rng = random.Random(SEED)
     knots = make_knots(rng)
     pixels = []
-    n = SUPERSAMPLE
-    for py in range(SIZE):
+    n = supersample(size)
+    for py in range(size):
         row = []
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0.0, 0.0, 0.0]
             for sy in range(n):
                 for sx in range(n):
-                    x = ((px + (sx + 0.5) / n) / SIZE) * 2.0 - 1.0
-                    y = ((py + (sy + 0.5) / n) / SIZE) * 2.0 - 1.0
+                    x = ((px + (sx + 0.5) / n) / size) * 2.0 - 1.0
+                    y = ((py + (sy + 0.5) / n) / size) * 2.0 - 1.0
                     light = galaxy_light(x, y, knots)
                     for i in range(3):
                         acc[i] += light[i]
-            ground = mix(GROUND_TOP, GROUND_BOTTOM, py / (SIZE - 1))
+            ground = mix(GROUND_TOP, GROUND_BOTTOM, py / (size - 1))
             row.append([ground[i] + tone_map(acc[i] / (n * n))
                         for i in range(3)])
         pixels.append(row)
-    add_stars(pixels, rng)
+    add_stars(pixels, rng, size)
     return [[tuple(max(0, min(255, int(round(ch * 255.0)))) for ch in p)
              for p in row] for row in pixels]
 
 
-def add_stars(pixels, rng):
-    # Stars are placed per output pixel, not supersampled, so they stay
-    # crisp single points; they keep clear of the galaxy's disc.
+def add_stars(pixels, rng, size):
+    # Stars are placed on the 32-pixel design's pixels, not supersampled,
+    # so they stay crisp points; at another size each covers the pixels
+    # its square falls on, by the area it covers of each. They keep clear
+    # of the galaxy's disc.
     placed = []
     tries = 0
     while len(placed) < 11 and tries < 1000:
         tries += 1
-        px, py = rng.randrange(1, SIZE - 1), rng.randrange(1, SIZE - 1)
-        x = (px + 0.5) / SIZE * 2.0 - 1.0
-        y = (py + 0.5) / SIZE * 2.0 - 1.0
+        px, py = rng.randrange(1, DESIGN_SIZE - 1), rng.randrange(1, DESIGN_SIZE - 1)
+        x = (px + 0.5) / DESIGN_SIZE * 2.0 - 1.0
+        y = (py + 0.5) / DESIGN_SIZE * 2.0 - 1.0
         c, s = math.cos(TILT), math.sin(TILT)
         u = (x * c + y * s) / SCALE
         v = (-x * s + y * c) / (INCLINATION * SCALE)
@@ -144,18 +163,34 @@ def add_stars(pixels, rng):
         tint = rng.choice(((1.0, 1.0, 1.0), (0.80, 0.88, 1.0),
                            (0.90, 0.94, 1.0)))
         star = [brightness * t for t in tint]
-        blend(pixels, px, py, star, 1.0)
+        # The star's square: one pixel at the design's size, growing only
+        # with the square root of the scale, so that it stays a point.
+        scale = size / DESIGN_SIZE
+        side = math.sqrt(scale)
+        cx, cy = (px + 0.5) * scale, (py + 0.5) * scale
+        blend(pixels, cx, cy, side, star, 1.0)
         if brightness >= 0.85:
             # The brightest stars get a faint cross so they twinkle.
             for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                blend(pixels, px + dx, py + dy, star, 0.3)
+                blend(pixels, cx + dx * side, cy + dy * side, side, star, 0.3)
 
 
-def blend(pixels, px, py, colour, amount):
-    if 0 <= px < SIZE and 0 <= py < SIZE:
-        p = pixels[py][px]
-        for i in range(3):
-            p[i] = p[i] + amount * colour[i]
+def blend(pixels, cx, cy, side, colour, amount):
+    """Adds light to the pixels a square of that side centred on (cx, cy)
+    covers, each by the share of it covered; a square smaller than a pixel
+    spreads its light and keeps the brightness of one pixel's worth."""
+    size = len(pixels)
+    left, top = cx - side / 2, cy - side / 2
+    right, bottom = left + side, top + side
+    for y in range(max(0, int(math.floor(top))), min(size, math.ceil(bottom))):
+        for x in range(max(0, int(math.floor(left))), min(size, math.ceil(right))):
+            cover = (min(right, x + 1) - max(left, x)) * (min(bottom, y + 1) - max(top, y))
+            if cover <= 1e-9:
+                continue
+            share = cover / min(1.0, side * side)
+            p = pixels[y][x]
+            for i in range(3):
+                p[i] = p[i] + amount * min(1.0, share) * colour[i]
 
 
 def median_cut(colours, limit):
@@ -210,31 +245,46 @@ def png_chunk(kind, data):
 
 
 def encode_png(palette, indices):
+    size = len(indices)
     raw = b"".join(b"\x00" + bytes(row) for row in indices)
     return (b"\x89PNG\r\n\x1a\n"
-            + png_chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 3,
+            + png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 3,
                                              0, 0, 0))
             + png_chunk(b"PLTE", b"".join(bytes(c) for c in palette))
             + png_chunk(b"IDAT", zlib.compress(raw, 9))
             + png_chunk(b"IEND", b""))
 
 
-def encode_ico(png):
-    # One entry whose payload is the PNG itself, which every ICO reader
-    # since Windows Vista accepts.
-    header = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 8, len(png), 6 + 16)
-    return header + entry + png
+def encode_rgba_png(image):
+    """An RGBA PNG of the picture, every pixel opaque: the icon is a
+    square of night sky."""
+    size = len(image)
+    raw = b"".join(b"\x00" + b"".join(bytes(p) + b"\xff" for p in row) for row in image)
+    return (b"\x89PNG\r\n\x1a\n"
+            + png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6,
+                                             0, 0, 0))
+            + png_chunk(b"IDAT", zlib.compress(raw, 9))
+            + png_chunk(b"IEND", b""))
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    palette, indices = quantise(render())
-    png = encode_png(palette, indices)
-    with open(os.path.join(here, "icon.png"), "wb") as out:
-        out.write(png)
-    with open(os.path.join(here, "icon.ico"), "wb") as out:
-        out.write(encode_ico(png))
+    folder = os.path.join(here, "icons")
+    os.makedirs(folder, exist_ok=True)
+    pngs = []
+    for size in SIZES:
+        image = render(size)
+        if size == DESIGN_SIZE:
+            palette, indices = quantise(image)
+            with open(os.path.join(here, "icon.png"), "wb") as out:
+                out.write(encode_png(palette, indices))
+        path = os.path.join(folder, "icon-{}.png".format(size))
+        with open(path, "wb") as out:
+            out.write(encode_rgba_png(image))
+        pngs.append(path)
+    sys.path.insert(0, os.path.join(here, "..", "packaging", "windows"))
+    import png_to_ico
+    png_to_ico.main(os.path.join(here, "icon.ico"), pngs)
 
 
 if __name__ == "__main__":

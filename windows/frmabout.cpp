@@ -3,7 +3,7 @@
 
 #include "windows/frmabout.h"
 
-#include <QPixmap>
+#include <QIcon>
 #include <QStringList>
 #include <QUrl>
 
@@ -33,6 +33,18 @@ const char *const aboutLines[] = {
     "",
 };
 
+// The program icon at every size it is drawn in (resources/make_icon.py),
+// each read only when a scale asks for it.
+constexpr int aboutIconSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+
+QIcon aboutIcon()
+{
+    QIcon icon;
+    for (const int side : aboutIconSizes)
+        icon.addFile(QStringLiteral(":/about/icon-%1.png").arg(side), QSize(side, side));
+    return icon;
+}
+
 } // namespace
 
 QString webPageAddress() { return QStringLiteral(VANTREL_WEB_PAGE); }
@@ -56,7 +68,7 @@ frmAbout::frmAbout(WindowHost &program)
     lblWebLink.onClick = handler([this] { lblWebLink_Click(); });
 
     Image1.setGeometry(twipsRect(840, 600, 840, 840));
-    Image1.setPixmap(program.icon().pixmap(QSize(32, 32)));
+    Image1.setIcon(aboutIcon());
 
     Label1.setGeometry(twipsRect(3360, 3240, 2655, 375));
     Label1.setCaption(QStringLiteral("Press any key to Continue..."));

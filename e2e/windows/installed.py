@@ -102,7 +102,8 @@ def installed_files(folder):
     return sorted(found)
 
 
-ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "icon.png")
+ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "icons",
+                    "icon-256.png")
 GUI, CONSOLE = 2, 3
 
 

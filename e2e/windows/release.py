@@ -125,6 +125,70 @@ class Portable(unittest.TestCase):
         self.assertTrue(set(features) & disabled, "no option of the account seen in Qt")
 
 
+ICON_SIZES = [16, 20, 24, 32, 40, 48, 64, 256]
+
+
+def icon_images(executable, folder):
+    """The images of an executable's first icon, as icoutils read it:
+    (width, bit depth, whether the image is stored as PNG) for each."""
+    out = os.path.join(folder, os.path.basename(executable) + ".ico")
+    with open(out, "wb") as f:
+        subprocess.run(["wrestool", "-x", "-t", "14", executable], stdout=f, check=True)
+    listed = subprocess.run(["icotool", "-l", out], capture_output=True, text=True,
+                            check=True).stdout
+    with open(out, "rb") as f:
+        data = f.read()
+    images = []
+    count = int.from_bytes(data[4:6], "little")
+    for index, line in enumerate(listed.splitlines()):
+        width = int(re.search(r"--width=(\d+)", line).group(1))
+        depth = int(re.search(r"--bit-depth=(\d+)", line).group(1))
+        entry = data[6 + 16 * index:6 + 16 * (index + 1)]
+        offset = int.from_bytes(entry[12:16], "little")
+        images.append((width, depth, data[offset:offset + 8] == b"\x89PNG\r\n\x1a\n"))
+    assert count == len(images), (count, listed)
+    return images
+
+
+class Icon(unittest.TestCase):
+    """The icon in both executables and the installer: every size Windows
+    asks for from 100 % to 200 % and Explorer's largest view, 32-bit colour
+    with alpha, the 256-pixel one as PNG."""
+
+    def test_every_size_in_each_executable(self):
+        stage = os.path.join(build(), "packaging", "windows", "stage")
+        expected = [(size, 32, size == 256) for size in ICON_SIZES]
+        with tempfile.TemporaryDirectory() as folder:
+            for executable in (os.path.join(stage, "vantrel.exe"),
+                               os.path.join(stage, "vantrel.com"), package("setup.exe")):
+                with self.subTest(os.path.basename(executable)):
+                    self.assertEqual(sorted(icon_images(executable, folder)), expected)
+
+    def test_images_are_the_drawn_ones(self):
+        # Each image as icoutils extracts it is, pixel for pixel, the picture
+        # drawn at that size (resources/icons/).
+        stage = os.path.join(build(), "packaging", "windows", "stage")
+        with tempfile.TemporaryDirectory() as folder:
+            icon_images(os.path.join(stage, "vantrel.exe"), folder)
+            subprocess.run(["icotool", "-x", "-o", folder,
+                            os.path.join(folder, "vantrel.exe.ico")], check=True)
+            for size in ICON_SIZES:
+                [extracted] = [n for n in os.listdir(folder)
+                               if n.endswith("_{0}x{0}x32.png".format(size))]
+                drawn = os.path.join(SOURCE, "resources", "icons", "icon-{}.png".format(size))
+                self.assertEqual(png_pixels(os.path.join(folder, extracted)), png_pixels(drawn),
+                                 "the {} px image".format(size))
+
+
+def png_pixels(path):
+    """The RGBA bytes of an 8-bit RGBA PNG, unfiltered."""
+    sys.path.insert(0, os.path.join(SOURCE, "packaging", "windows"))
+    import png_to_ico
+    with open(path, "rb") as f:
+        width, height, rows = png_to_ico.rgba_rows(f.read(), path)
+    return width, height, b"".join(rows)
+
+
 def qt_prefix():
     with open(os.path.join(build(), "CMakeCache.txt")) as f:
         qt_dir = re.search(r"^Qt6_DIR:PATH=(.*)$", f.read(), re.M).group(1)

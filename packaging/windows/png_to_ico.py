@@ -2,38 +2,108 @@
 # SPDX-FileCopyrightText: 2004 Perrow
 # SPDX-License-Identifier: LicenseRef-freeware
 
-"""Writes a Windows icon file holding one PNG image, as Windows Vista and
-later read them: the ICONDIR header, one ICONDIRENTRY, then the PNG itself.
+"""Writes a Windows icon file from square RGBA PNG pictures, one image per
+size, as Windows reads them best: sizes below 256 as 32-bit BGRA bitmaps
+(with the AND mask older readers want), and 256 as the PNG itself, which
+Windows reads since Vista and which keeps the file small.
 
-    png_to_ico.py icon.png icon.ico
+    png_to_ico.py icon.ico icon-16.png icon-20.png ... icon-256.png
 """
 
 import struct
 import sys
+import zlib
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
-def main(source, target):
-    with open(source, "rb") as f:
-        png = f.read()
-    if png[:8] != PNG_SIGNATURE or png[12:16] != b"IHDR":
+def chunks(png, source):
+    if png[:8] != PNG_SIGNATURE:
         sys.exit(f"{source}: not a PNG image")
-    width, height = struct.unpack(">II", png[16:24])
-    if not (0 < width <= 256 and 0 < height <= 256):
-        sys.exit(f"{source}: {width}x{height} is larger than an icon entry holds")
-    bit_depth, colour_type = png[24], png[25]
-    # Colour count and bits per pixel as the entry tells them; Windows reads
-    # the PNG's own header for the pixels.
-    bits = 32 if colour_type in (2, 6) else bit_depth
-    header = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, bits, len(png),
-                        len(header) + 16)
+    at = 8
+    while at < len(png):
+        (length,) = struct.unpack(">I", png[at:at + 4])
+        yield png[at + 4:at + 8], png[at + 8:at + 8 + length]
+        at += 12 + length
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def rgba_rows(png, source):
+    """The picture's size and its rows of RGBA bytes, top first."""
+    data = b""
+    for kind, body in chunks(png, source):
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, colour, interlace) != (8, 6, 0):
+                sys.exit(f"{source}: expected an 8-bit RGBA PNG without interlacing")
+        elif kind == b"IDAT":
+            data += body
+    raw = zlib.decompress(data)
+    stride = width * 4
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for x in range(stride):
+            a = row[x - 4] if x >= 4 else 0
+            b = previous[x]
+            c = previous[x - 4] if x >= 4 else 0
+            row[x] = (row[x] + (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]) & 0xFF
+        rows.append(bytes(row))
+        previous = row
+    return width, height, rows
+
+
+def bitmap(width, height, rows):
+    """A 32-bit BGRA device-independent bitmap as an icon holds it: the
+    header with twice the height (the colour then the mask), rows bottom
+    first, then an AND mask of one bit a pixel, set where fully transparent."""
+    mask_stride = ((width + 31) // 32) * 4
+    colour, mask = b"", b""
+    for row in reversed(rows):
+        colour += b"".join(bytes((row[i + 2], row[i + 1], row[i], row[i + 3]))
+                           for i in range(0, len(row), 4))
+        bits = bytearray(mask_stride)
+        for x in range(width):
+            if row[x * 4 + 3] == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bytes(bits)
+    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0,
+                         len(colour) + len(mask), 0, 0, 0, 0)
+    return header + colour + mask
+
+
+def main(target, sources):
+    images = []
+    for source in sources:
+        with open(source, "rb") as f:
+            png = f.read()
+        width, height, rows = rgba_rows(png, source)
+        if width != height or not 0 < width <= 256:
+            sys.exit(f"{source}: {width}x{height} is not a square icon image of up to 256")
+        images.append((width, png if width == 256 else bitmap(width, height, rows)))
+    images.sort(key=lambda image: image[0])
+    if len({size for size, _ in images}) != len(images):
+        sys.exit("two pictures of the same size")
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries, payload = b"", b""
+    for size, data in images:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data),
+                               offset + len(payload))
+        payload += data
     with open(target, "wb") as f:
-        f.write(header + entry + png)
+        f.write(header + entries + payload)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2:])

@@ -43,6 +43,8 @@ private slots:
     void designValuesWhenShown();
     void labelDesignValues_data();
     void labelDesignValues();
+    void iconSuitsTheScale_data();
+    void iconSuitsTheScale();
     void iconLiesInFrontOfText();
     void runtimeInfoUntilActivated();
     void aboutTextOnEveryShowing();
@@ -72,8 +74,13 @@ void TestFrmAbout::designValuesWhenShown()
 
     QCOMPARE(form.Image1.geometry(), forms::twipsRect(840, 600, 840, 840));
     QVERIFY(form.Image1.hasScaledContents());
-    QVERIFY(!form.Image1.pixmap().isNull());
-    QCOMPARE(form.Image1.pixmap().size(), QSize(32, 32));
+    QList<QSize> sizes = form.Image1.icon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+    QCOMPARE(
+        sizes,
+        (QList<QSize>{
+            {16, 16}, {20, 20}, {24, 24}, {32, 32}, {40, 40}, {48, 48}, {64, 64}, {256, 256}}));
 
     const QUrl address(webPageAddress());
     QCOMPARE(address.scheme(), QStringLiteral("https"));
@@ -83,6 +90,42 @@ void TestFrmAbout::designValuesWhenShown()
     QVERIFY(linkReader);
     QCOMPARE(linkReader->role(), QAccessible::Link);
     QCOMPARE(linkReader->text(QAccessible::Name), address.host());
+}
+
+void TestFrmAbout::iconSuitsTheScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    // 840 twips are 56 pixels at 100 %: the 64-pixel image brought down,
+    // and above 114 % the 256-pixel one; never the 32 stretched up.
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("125 %") << 1.25;
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("200 %") << 2.0;
+    QTest::newRow("350 %") << 3.5;
+}
+
+void TestFrmAbout::iconSuitsTheScale()
+{
+    QFETCH(qreal, scale);
+    TestProgram t;
+    frmAbout *about = reach<frmAbout>(t, partOfAName);
+    QVERIFY(about);
+    const QSize place = about->Image1.size();
+    QCOMPARE(place, QSize(56, 56));
+
+    const QPixmap picture = about->Image1.picture(scale);
+    QVERIFY(!picture.isNull());
+    // Every device pixel it covers has a pixel of the picture of its own.
+    QCOMPARE(picture.size(), place * scale);
+    QCOMPARE(picture.devicePixelRatio(), scale);
+    QCOMPARE(picture.deviceIndependentSize(), QSizeF(place));
+    // And it is the icon: the galaxy's warm core in the middle, the navy
+    // night in the corner.
+    const QImage image = picture.toImage();
+    const QColor core = image.pixelColor(image.width() / 2, image.height() / 2);
+    const QColor corner = image.pixelColor(1, image.height() - 2);
+    QVERIFY2(core.lightness() > 180, qPrintable(core.name()));
+    QVERIFY2(corner.lightness() < 40 && corner.blue() > corner.red(), qPrintable(corner.name()));
 }
 
 void TestFrmAbout::labelDesignValues_data()
