@@ -7,11 +7,12 @@
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "cli/terminal.h"
 #include "cli/terminaltext.h"
 
 #include "vantrel/version.h"
@@ -101,8 +102,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Works out the personality number of the full name given at birth and shows what\n"
-        "it says. Without --explain it opens its window, which takes Qt's own options such\n"
-        "as -platform NAME, -display DISPLAY and -reverse.\n"
+        "it says. Without --explain it opens its window, which takes Qt's own options\n"
+        "such as -platform NAME, -display DISPLAY and -reverse.\n"
         "Its windows flash and change colour; F2 in any of them holds every window still\n"
         "for the rest of the run, as --reduce-motion does from the start."));
 
@@ -191,19 +192,21 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
 int finish(const CommandLine &commandLine, std::FILE *out, std::FILE *err)
 {
     const QByteArray output = commandLine.output.toLocal8Bit();
-    // A full disk or a closed descriptor shows only when the buffer goes
-    // out, so the flush is where most failures are seen.
-    if (std::fputs(output.constData(), out) == EOF || std::fflush(out) != 0) {
-        reportStreamError(err, "standard output", errno);
+    // A full disk or a closed descriptor shows only when the bytes go out,
+    // so the write is where most failures are seen.
+    if (const int error = writeBlock(out, {output.constData(), std::size_t(output.size())})) {
+        reportStreamError(err, "standard output", error);
         return 1;
     }
-    std::fputs(commandLine.error.toLocal8Bit().constData(), err);
+    const QByteArray error = commandLine.error.toLocal8Bit();
+    writeBlock(err, {error.constData(), std::size_t(error.size())});
     return commandLine.exitStatus;
 }
 
 void reportStreamError(std::FILE *err, const char *stream, int error)
 {
-    std::fprintf(err, "vantrel: %s: %s\n", stream, std::strerror(error));
+    const std::string line = std::string("vantrel: ") + stream + ": " + std::strerror(error) + '\n';
+    writeBlock(err, line);
 }
 
 } // namespace cli

@@ -50,7 +50,7 @@ QString wrapped(const QString &text, int width, const QString &first, const QStr
 int explainNames(const CommandLine &commandLine, std::FILE *in, std::FILE *out, std::FILE *err)
 {
     Output output(out);
-    Explainer explainer(commandLine.json, terminalWidth(out), output, err);
+    Explainer explainer(commandLine.json, terminalWidth(out), output, err, inputCodePage());
     bool allExplained = true;
     if (!commandLine.names.isEmpty()) {
         for (qsizetype i = 0; i < commandLine.names.size() && !output.error(); ++i)
@@ -58,7 +58,8 @@ int explainNames(const CommandLine &commandLine, std::FILE *in, std::FILE *out, 
     } else {
         // Everything explained goes out before the program waits for more;
         // reading stops keeping a line where it is too long to be a name.
-        LineReader reader(in, longestLineBytes, [&output] { output.flush(); });
+        LineReader reader(
+            in, longestLineBytes, [&output] { output.flush(); }, endsAtCtrlZ(in));
         QByteArray line;
         for (int number = 1; !output.error() && reader.next(line); ++number) {
             if (!isBlank(line))

@@ -15,7 +15,8 @@ namespace cli {
 constexpr int longestName = 32767;
 
 // Explains the command line's names, or each line of `in` when it names
-// none, on `out`; each name that cannot be explained gets one line on `err`
+// none (up to a line of Ctrl+Z alone where `in` is Windows' console), on
+// `out`; each name that cannot be explained gets one line on `err`
 // instead. What is explained goes out before more input is waited for, and
 // the first write that fails ends it, with one line on `err`. Returns 0
 // when every name was explained, 1 otherwise.

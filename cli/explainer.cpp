@@ -6,8 +6,11 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "cli/decimal.h"
+#include "cli/terminal.h"
 #include "cli/terminaltext.h"
 #include "engine/terminaltext.h"
 
@@ -103,7 +106,9 @@ struct Decoded {
     QString problem;
 };
 
-Decoded decode(const Input &input)
+// A line of standard input that is not UTF-8 may be text of the console's
+// code page; an argument reaches the program in UTF-8 however it was typed.
+Decoded decode(const Input &input, const CodePage &inputCodePage)
 {
     Decoded decoded;
     if (input.bytes.size() > longestLineBytes) {
@@ -111,11 +116,18 @@ Decoded decode(const Input &input)
         decoded.problem = QStringLiteral("longer than %1 characters").arg(longestName);
         return decoded;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    decoded.name = utf8.decode(input.bytes);
-    if (utf8.hasError())
-        decoded.problem = QStringLiteral("not valid UTF-8");
-    else if (decoded.name.size() > longestName)
+    const CodePage &fallback = input.line ? inputCodePage : CodePage();
+    std::optional<QString> text = inputText(input.bytes, fallback);
+    if (!text) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        decoded.name = utf8.decode(input.bytes);
+        decoded.problem =
+            fallback ? QStringLiteral("neither UTF-8 nor text of code page %1").arg(fallback.id)
+                     : QStringLiteral("not valid UTF-8");
+        return decoded;
+    }
+    decoded.name = std::move(*text);
+    if (decoded.name.size() > longestName)
         decoded.problem = QStringLiteral("longer than %1 characters").arg(longestName);
     return decoded;
 }
@@ -150,14 +162,14 @@ constexpr std::size_t labelWidth = 12;
 
 } // namespace
 
-Explainer::Explainer(bool json, int width, Output &out, std::FILE *err)
+Explainer::Explainer(bool json, int width, Output &out, std::FILE *err, CodePage inputCodePage)
     : m_json(json), m_width(width), m_out(out), m_err(err),
-      m_descriptions(descriptions(json, width))
+      m_inputCodePage(std::move(inputCodePage)), m_descriptions(descriptions(json, width))
 {}
 
 bool Explainer::explain(const Input &input)
 {
-    const Decoded decoded = decode(input);
+    const Decoded decoded = decode(input, m_inputCodePage);
     if (!decoded.problem.isEmpty())
         return refuse(input, decoded.name, decoded.problem);
 
@@ -190,7 +202,7 @@ bool Explainer::refuse(const Input &input, const QString &name, const QString &p
     // What was explained before goes out first, so that the two streams
     // keep their order where they meet (a terminal, 2>&1).
     m_out.flush();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), m_err);
+    writeBlock(m_err, view(line));
     return false;
 }
 

@@ -16,6 +16,7 @@
 
 #include "cli/explain.h"
 #include "cli/output.h"
+#include "cli/terminal.h"
 #include "engine/explanation.h"
 #include "engine/personalitytexts.h"
 
@@ -35,10 +36,11 @@ struct Input {
 
 // Writes the working of one name after another to the output, as text
 // (wrapped to width, or not at all for 0) or as JSON Lines, and a name that
-// cannot be explained as one line on err.
+// cannot be explained as one line on err. A line of standard input that is
+// not UTF-8 is read as text of inputCodePage, where there is one.
 class Explainer {
 public:
-    Explainer(bool json, int width, Output &out, std::FILE *err);
+    Explainer(bool json, int width, Output &out, std::FILE *err, CodePage inputCodePage = {});
 
     // False when the name could not be explained.
     bool explain(const Input &input);
@@ -61,6 +63,7 @@ private:
     int m_width;
     Output &m_out;
     std::FILE *m_err;
+    const CodePage m_inputCodePage;
     const std::array<std::string, engine::personalityCount> m_descriptions;
     JsonWriter m_writer;
     int m_count = 0;

@@ -11,13 +11,17 @@
 
 namespace cli {
 
-LineReader::LineReader(std::FILE *in, qsizetype longest, std::function<void()> beforeRead)
-    : m_in(in), m_longest(longest), m_beforeRead(std::move(beforeRead)), m_buffer(1 << 16)
+LineReader::LineReader(std::FILE *in, qsizetype longest, std::function<void()> beforeRead,
+                       bool endAtCtrlZ)
+    : m_in(in), m_longest(longest), m_beforeRead(std::move(beforeRead)), m_endAtCtrlZ(endAtCtrlZ),
+      m_buffer(1 << 16)
 {}
 
 bool LineReader::next(QByteArray &line)
 {
     line.clear();
+    if (m_ended)
+        return false;
     bool any = false;
     for (;;) {
         if (m_pos == m_end && !refill())
@@ -37,6 +41,12 @@ bool LineReader::next(QByteArray &line)
     // The CR of a CR LF line end.
     if (line.endsWith('\r'))
         line.chop(1);
+    // What was typed after it, in the same read, is not read either.
+    if (any && m_endAtCtrlZ && isCtrlZLine(line)) {
+        m_ended = true;
+        line.clear();
+        return false;
+    }
     return any;
 }
 

@@ -18,7 +18,10 @@ public:
     // than that, so that it is still too long when its last byte is a CR
     // taken for the end of the line, and a huge line costs no memory.
     // beforeRead runs before each read, which may wait for more input.
-    LineReader(std::FILE *in, qsizetype longest, std::function<void()> beforeRead);
+    // With endAtCtrlZ, a line of Ctrl+Z alone is the end of the input, as a
+    // console's user types it.
+    LineReader(std::FILE *in, qsizetype longest, std::function<void()> beforeRead,
+               bool endAtCtrlZ = false);
 
     // False at the end of the input.
     bool next(QByteArray &line);
@@ -32,6 +35,8 @@ private:
     std::FILE *m_in;
     qsizetype m_longest;
     std::function<void()> m_beforeRead;
+    bool m_endAtCtrlZ;
+    bool m_ended = false;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;

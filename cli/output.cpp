@@ -3,16 +3,14 @@
 
 #include "cli/output.h"
 
-#include <cerrno>
+#include "cli/terminal.h"
 
 namespace cli {
 
 void Output::flush()
 {
-    const std::size_t size = m_buffer.GetSize();
-    if (!m_error &&
-        (std::fwrite(m_buffer.GetString(), 1, size, m_out) != size || std::fflush(m_out) != 0))
-        m_error = errno;
+    if (!m_error)
+        m_error = writeBlock(m_out, {m_buffer.GetString(), m_buffer.GetSize()});
     m_buffer.Clear();
 }
 

@@ -11,9 +11,9 @@
 
 namespace cli {
 
-// Standard output through a buffer of its own, handed on in large blocks.
-// Nothing is written after the first write that fails, since the rest
-// could only fail the same way.
+// Standard output through a buffer of its own, handed on in large blocks
+// that end where a name's output ends. Nothing is written after the first write that fails, since
+// the rest could only fail the same way.
 class Output {
 public:
     explicit Output(std::FILE *out) : m_out(out) {}

@@ -417,6 +417,9 @@ void TestCommandLine::helpListsEveryOption()
     QVERIFY(help.contains(QLatin1String("F2 in any of them holds every window still")));
     // Qt documents its own options; the help only points at them.
     QVERIFY(!help.contains(QLatin1String("--platformtheme")));
+    // Whole in a console of 80 columns, whose last column stays free.
+    for (const QString &line : help.split(QLatin1Char('\n')))
+        QVERIFY2(line.size() <= 79, qPrintable(line));
 }
 
 void TestCommandLine::streamErrors_data()
@@ -896,6 +899,10 @@ void TestCommandLine::standardInput_data()
     QTest::newRow("a NUL byte") << QByteArray("Ja\0ne\n", 6) << 1 << QStringList{}
                                 << QByteArray("vantrel: line 1: U+0000 at position 3 is not "
                                               "allowed in a name\n");
+    // Only a console's user ends the input with Ctrl+Z.
+    QTest::newRow("a Ctrl+Z line in a pipe is a line like any other")
+        << QByteArray("Jane\n\x1a\r\nMary\n") << 1 << QStringList{"Jane", "Mary"}
+        << QByteArray("vantrel: line 2: U+001A at position 1 is not allowed in a name\n");
     QTest::newRow("a lone CR is a character of the name")
         << QByteArray("Ja\rne\n") << 1 << QStringList{}
         << QByteArray("vantrel: line 1: U+000D at position 3 is not allowed in a name\n");
