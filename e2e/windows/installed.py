@@ -15,11 +15,18 @@ afresh) and waits, at its end, until every Wine process of the prefix has
 ended.
 """
 
+import fcntl
 import os
+import pty
 import random
+import re
+import select
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -457,6 +464,29 @@ def mixed_names(seed, count):
     return data + b"\n\xff\xfe broken\r\nlast line\r\n"
 
 
+# Where there is no console (a program started with pipes), Windows reads a
+# line that is not UTF-8 in the ANSI code page: Wine's for the C locale.
+ANSI_CODE_PAGE = "cp1252"
+
+
+def as_windows_reads(data):
+    """The input with each line that is not UTF-8 turned into the UTF-8 of
+    its text in the ANSI code page, as the Windows build reads it; the Linux
+    build given this must answer as the Windows one given the input."""
+    lines = []
+    for line in data.split(b"\n"):
+        body, end = (line[:-1], b"\r") if line.endswith(b"\r") else (line, b"")
+        try:
+            body.decode("utf-8")
+        except UnicodeDecodeError:
+            # Windows maps 1252's five unassigned bytes to the C1 controls
+            # of the same number; Python's codec refuses them.
+            body = "".join(bytes([b]).decode(ANSI_CODE_PAGE, errors="ignore") or chr(b)
+                           for b in body).encode("utf-8")
+        lines.append(body + end)
+    return b"\n".join(lines)
+
+
 def step_cli(linux_program, seed):
     # Typed in a console as a user types it: cmd finds vantrel.com on PATH,
     # before vantrel.exe, and waits for it.
@@ -471,7 +501,8 @@ def step_cli(linux_program, seed):
              ["--explain", "Zo\u00eb \u00c5sa", "\u4e2d\u6587"], ["--bogus"]]
     for arguments in cases:
         given = names if arguments in (["--explain"], ["--explain", "--json"]) else b""
-        linux = subprocess.run([linux_program, *arguments], input=given, capture_output=True,
+        linux = subprocess.run([linux_program, *arguments], input=as_windows_reads(given),
+                               capture_output=True,
                                env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8"))
         windows = wine(program, *arguments, input=given, capture_output=True,
                        timeout=WINE_TIMEOUT)
@@ -492,6 +523,150 @@ def step_cli(linux_program, seed):
         print("{}: {} bytes out, {} bytes of errors, status {}, the same as on Linux".format(
             " ".join(arguments), len(windows.stdout), len(windows.stderr), windows.returncode))
     wait_for_prefix()
+
+
+class Console:
+    """A program on a pseudo-terminal of its own: Wine gives a console
+    program started there a console (its conhost), which draws on the
+    terminal what the program writes and hands over what is typed."""
+
+    def __init__(self, command, columns):
+        env = wine_environment()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, columns, 0, 0))
+                os.execvpe(command[0], command, env)
+            finally:
+                os._exit(127)
+        self.shown = b""
+        self.ended = False
+
+    def _read(self):
+        """What the console draws within a fifth of a second, if anything."""
+        ready, _, _ = select.select([self.fd], [], [], 0.2)
+        if not ready or self.ended:
+            return
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:  # EIO once every program on it has ended
+            data = b""
+        self.ended = not data
+        self.shown += data
+
+    def wait_for(self, description, probe, timeout=WINE_TIMEOUT):
+        until = time.monotonic() + timeout
+        while not probe(self.text()):
+            if self.ended or time.monotonic() >= until:
+                raise CaseFailure("{} not seen on the console: {!r}".format(
+                    description, self.text()[-2000:]))
+            self._read()
+
+    def raw(self):
+        return not termios.tcgetattr(self.fd)[3] & termios.ICANON
+
+    def type(self, text):
+        os.write(self.fd, text.encode("utf-8"))
+
+    def finish(self, timeout=WINE_TIMEOUT):
+        until = time.monotonic() + timeout
+        while not self.ended and time.monotonic() < until:
+            self._read()
+        if not self.ended:
+            os.kill(self.pid, 9)
+        _, status = os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return os.waitstatus_to_exitcode(status)
+
+    def text(self):
+        """What the console drew, as text: its title, cursor and colour
+        sequences left out, a cursor moved right as spaces."""
+        text = re.sub(rb"\x1b\][^\x07]*\x07", b"", self.shown)
+        text = re.sub(rb"\x1b\[(\d*)C", lambda m: b" " * int(m.group(1) or 1), text)
+        text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", text)
+        return text.replace(b"\r", b"").decode("utf-8", errors="replace")
+
+    def screen_updates(self):
+        """How many times the console drew: Wine's hides the cursor for each
+        write it shows."""
+        return self.shown.count(b"\x1b[?25l")
+
+
+def linux_on_terminal(linux_program, arguments, columns):
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, columns, 0, 0))
+            os.execve(linux_program, [linux_program, *arguments],
+                      dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8"))
+        finally:
+            os._exit(127)
+    out = b""
+    while True:
+        try:
+            data = os.read(fd, 65536)
+        except OSError:
+            break
+        if not data:
+            break
+        out += data
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return out.replace(b"\r\n", b"\n").decode("utf-8")
+
+
+def step_console(linux_program):
+    program = os.path.join(install_dir(), "vantrel.com")
+    name = "Zo\u00eb \u00c5ngstr\u00f6m"
+
+    # Written to a console of 80 columns: wrapped as the Linux build wraps
+    # for 79, since the console moves to a new line as its last column
+    # fills, and drawn in a few writes, not a byte at a time.
+    console = Console(["wine", program, "--explain", name], 80)
+    status = console.finish()
+    check(status == 0, "the program ended with {} on the console: {!r}".format(
+        status, console.text()))
+    expected = linux_on_terminal(linux_program, ["--explain", name], 79)
+    check(console.text() == expected, "on a console of 80 columns:\n{}\nnot as on a terminal "
+          "of 79:\n{}".format(console.text(), expected))
+    check(console.screen_updates() <= 4, "the console drew {} times for one name".format(
+        console.screen_updates()))
+    print("a console of 80 columns: {} lines, {} writes shown".format(
+        expected.count("\n"), console.screen_updates()))
+
+    # Piped by cmd's echo, in the console's code page.
+    expected = subprocess.run([linux_program, "--explain", "--json", name], capture_output=True,
+                              check=True).stdout
+    folder = tempfile.mkdtemp(dir=os.environ["WINEPREFIX"])
+    console = Console(["wine", "cmd"], 200)
+    try:
+        # Typed before the console takes the terminal over (out of its line
+        # mode), a line would be the terminal's to echo and to end.
+        console.wait_for("cmd's prompt on a console in charge of the terminal",
+                         lambda text: text.endswith(">") and console.raw())
+        for page in (437, 850, 1252, 65001):
+            console.type("chcp {}\r".format(page))
+            console.wait_for("code page {}".format(page),
+                             lambda text: "Active code page: {}\n".format(page) in text)
+            out = os.path.join(folder, "{}.json".format(page))
+            console.type("echo {}| vantrel --explain --json > {} & echo piped-{}\r".format(
+                name, wine_path_of(out), page))
+            console.wait_for("the pipe under {}".format(page),
+                             lambda text: "\npiped-{}\n".format(page) in text)
+            with open(out, "rb") as f:
+                got = f.read()
+            check(got == expected, "piped under code page {}: {!r}, not {!r}".format(
+                page, got, expected))
+            print("piped under code page {}: the name as typed".format(page))
+        console.type("exit\r")
+    finally:
+        console.finish()
+    wait_for_prefix()
+
+
+def wine_path_of(linux_path):
+    """The Windows path of a Linux path, through Wine's drive Z:."""
+    return "Z:" + linux_path.replace("/", "\\")
 
 
 def step_uninstall():
@@ -529,6 +704,9 @@ class WindowsRelease(unittest.TestCase):
 
     def test_cli(self):
         step_cli(os.environ["VANTREL_LINUX_PROGRAM"], 1961)
+
+    def test_console(self):
+        step_console(os.environ["VANTREL_LINUX_PROGRAM"])
 
     def test_uninstall(self):
         step_uninstall()
