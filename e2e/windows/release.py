@@ -16,6 +16,7 @@ has written the packages:
 
 import datetime
 import hashlib
+import http.server
 import json
 import os
 import re
@@ -23,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import zipfile
 
@@ -330,13 +332,78 @@ def wine_environment(prefix):
     return env
 
 
-def signature(path, ca):
-    """osslsigncode's verdict on a file against the certificate: the
-    status and what it said."""
-    out = subprocess.run(["osslsigncode", "verify", "-CAfile", ca, "-in", path],
-                         capture_output=True, text=True)
-    return out.returncode == 0 and "Signature verification: ok" in out.stdout, \
-        out.stdout + out.stderr
+def signature(path, ca, tsa=None):
+    """osslsigncode's verdict on a file against the certificate (and the
+    time-stamp authority's, which must then have stamped it): the status
+    and what it said."""
+    command = ["osslsigncode", "verify", "-CAfile", ca, "-in", path]
+    if tsa:
+        command[2:2] = ["-TSA-CAfile", tsa]
+    out = subprocess.run(command, capture_output=True, text=True)
+    ok = out.returncode == 0 and "Signature verification: ok" in out.stdout
+    if tsa:
+        ok = ok and "Timestamp Server Signature verification: ok" in out.stdout
+    return ok, out.stdout + out.stderr
+
+
+TSA_CONFIG = """[tsa]
+default_tsa = throwaway
+[throwaway]
+serial = {folder}/serial
+signer_cert = {folder}/tsa.pem
+signer_key = {folder}/tsa.key
+signer_digest = sha256
+default_policy = 1.3.6.1.4.1.59999.1
+digests = sha256
+ess_cert_id_chain = no
+ess_cert_id_alg = sha256
+"""
+
+
+class TimeStampAuthority:
+    """An RFC 3161 time-stamp server on this machine: each request answered
+    by openssl ts -reply with a throw-away authority's certificate."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.certificate = os.path.join(folder, "tsa.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                        "-keyout", os.path.join(folder, "tsa.key"), "-out", self.certificate,
+                        "-days", "2", "-subj", "/CN=Vantrel throw-away time stamps",
+                        "-addext", "extendedKeyUsage=critical,timeStamping",
+                        "-addext", "keyUsage=critical,digitalSignature"],
+                       check=True, capture_output=True)
+        with open(os.path.join(folder, "serial"), "w") as f:
+            f.write("01\n")
+        config = os.path.join(folder, "tsa.cnf")
+        with open(config, "w") as f:
+            f.write(TSA_CONFIG.format(folder=folder))
+        self.requests = 0
+        authority = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                query = self.rfile.read(int(self.headers["Content-Length"]))
+                reply = subprocess.run(["openssl", "ts", "-reply", "-config", config,
+                                        "-queryfile", "/dev/stdin", "-out", "/dev/stdout"],
+                                       input=query, capture_output=True).stdout
+                authority.requests += 1
+                self.send_response(200 if reply else 500)
+                self.send_header("Content-Type", "application/timestamp-reply")
+                self.send_header("Content-Length", str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+            def log_message(self, *arguments):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = "http://127.0.0.1:{}/".format(self.server.server_address[1])
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
 
 
 class Signing(unittest.TestCase):
@@ -360,9 +427,11 @@ class Signing(unittest.TestCase):
         subprocess.run(["openssl", "pkcs12", "-export", "-inkey", key, "-in", cls.ca,
                         "-out", cls.pkcs12, "-passout", "pass:" + cls.PASSWORD],
                        check=True, capture_output=True)
+        cls.tsa = TimeStampAuthority(cls.work)
 
     @classmethod
     def tearDownClass(cls):
+        cls.tsa.stop()
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def make_packages(self, folder, environ):
@@ -389,7 +458,8 @@ class Signing(unittest.TestCase):
         folder = os.path.join(self.work, "signed")
         os.mkdir(folder)
         result, stage, outputs = self.make_packages(folder, {
-            "VANTREL_SIGNING_CERT": self.pkcs12, "VANTREL_SIGNING_PASSWORD": self.PASSWORD})
+            "VANTREL_SIGNING_CERT": self.pkcs12, "VANTREL_SIGNING_PASSWORD": self.PASSWORD,
+            "VANTREL_SIGNING_TIMESTAMP": self.tsa.url})
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertNotIn(self.PASSWORD, result.stdout + result.stderr)
         extracted = os.path.join(folder, "unzipped")
@@ -402,8 +472,11 @@ class Signing(unittest.TestCase):
                  "vantrel.com in the zip": os.path.join(extracted, FOLDER, "vantrel.com"),
                  "the uninstaller": self.installed_uninstaller(outputs["setup"])}
         for what, path in files.items():
-            ok, said = signature(path, self.ca)
-            self.assertTrue(ok, "{} does not verify: {}".format(what, said))
+            ok, said = signature(path, self.ca, self.tsa.certificate)
+            self.assertTrue(ok, "{} does not verify, time stamp included: {}".format(what, said))
+        # One stamp for each file signed: both executables, the uninstaller
+        # and the installer.
+        self.assertEqual(self.tsa.requests, 4)
 
     def installed_uninstaller(self, setup):
         """The uninstaller as the installer writes it, in a Wine prefix of
