@@ -29,10 +29,8 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     // Started once the probe's child has been forked, so that the child
     // copies a process of one thread.
     FontConfigurationLoad fontConfiguration;
-    const desktop::DisplayChoice display = desktop::chooseDisplay(
-        desktop::displaySetting(options.platform, options.display),
-        desktop::connectionProbes(desktop::displayAnswerTimeout,
-                                  [&fontConfiguration] { fontConfiguration.start(); }));
+    const desktop::DisplayChoice display = desktop::displayForStart(
+        options.platform, options.display, [&fontConfiguration] { fontConfiguration.start(); });
     if (!display.problem.isEmpty()) {
         std::fprintf(stderr, "vantrel: %s\n", qPrintable(display.problem));
         return 1;

@@ -12,7 +12,6 @@
 #include "cli/decimal.h"
 #include "cli/terminal.h"
 #include "cli/terminaltext.h"
-#include "engine/terminaltext.h"
 
 namespace cli {
 
@@ -64,8 +63,6 @@ std::vector<int> positionsOf(const QString &text)
     }
     return positions;
 }
-
-using engine::isControl;
 
 // One character as text. QString::fromUcs4 and fromStdU16String take a
 // U+FEFF at the start for a byte-order mark and drop it, and a U+FFFE for

@@ -12,42 +12,11 @@
 #include <optional>
 
 #include "desktop/placement.h"
+#include "desktop/windowsystem.h"
 
 class QWidget;
 
 namespace desktop {
-
-// What a placement learns from the window system and asks of it. This base
-// knows what Qt alone knows, as on a platform whose windows Qt places: no
-// frame, and the window where Qt has it.
-class WindowSystem {
-public:
-    virtual ~WindowSystem() = default;
-
-    virtual int screenCount() const;
-    // The available area of the screen under the pointer, and of the
-    // primary screen; none where there is no such screen.
-    virtual std::optional<QRect> areaUnderPointer() const;
-    virtual std::optional<QRect> primaryArea() const;
-
-    // Asked once the native window exists and before it is mapped.
-    virtual void setFixedWindowHints(QWidget &window, bool titleBar);
-    // The frame the manager will put around the window, asked before it is
-    // mapped; none when the manager does not say.
-    virtual std::optional<QMargins> frameBeforeMap(QWidget &window);
-    // The frame the manager has put around the mapped window, once it has.
-    virtual std::optional<QMargins> frame(QWidget &window);
-    // Drawn or kept transparent by a compositor.
-    virtual void setSeen(QWidget &window, bool seen);
-    // Where the window's client area is as the window system has it; none
-    // where only Qt's own geometry tells.
-    virtual std::optional<QPoint> clientOrigin(QWidget &window);
-    // Asks the window system itself for the client area at origin; false
-    // where that is Qt's to ask.
-    virtual bool moveClient(QWidget &window, QPoint origin);
-    // Whether a pointer button is down, as when a manager moves a window.
-    virtual bool pointerButtonHeld();
-};
 
 // The one wait a placement has at a time, for a frame or for a move to be
 // seen through: ring is called once, ms after start, in place of a call
@@ -72,7 +41,7 @@ private:
 };
 
 // A window centred on its screen with the frame its manager puts around
-// it, and put back where it was shown when moved, as on X11, where a
+// it, and put back where it was shown when moved, as on X, where a
 // client places its own windows and the manager frames and may move them.
 // The frame is asked for before the window is mapped; a manager that does
 // not answer has it guessed from the last window with a title bar, and the

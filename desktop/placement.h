@@ -38,10 +38,9 @@ public:
     virtual void stateChanged() = 0;
 };
 
-// The placement of the platform the program is built for, for a window that
-// outlives it: defined in the platform's own file, which CMake picks
-// (x11placement.cpp, or nox11.cpp where there is no X11). live tells whether the window may still
-// be placed: a window unloaded, or of a program that has ended, is left alone.
+// A window's placement, for a window that outlives it: a KeptPlacement on
+// the platform's window system. live tells whether the window may still be
+// placed: a window unloaded, or of a program that has ended, is left alone.
 std::unique_ptr<Placement> makePlacement(QWidget &window, FrameMemory &memory,
                                          std::function<bool()> live);
 

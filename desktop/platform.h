@@ -5,71 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
-#include <chrono>
 #include <functional>
 
 namespace desktop {
-
-// What decides where the windows can go, read before Qt starts.
-struct DisplaySetting {
-    QByteArray chosenPlatform;         // the user's own choice: QT_QPA_PLATFORM or -platform
-    QByteArray x11Display;             // DISPLAY or -display
-    QByteArray waylandDisplay;         // WAYLAND_DISPLAY
-    bool x11DisplayFromOption = false; // -display rather than DISPLAY
-};
-
-// What an X server made of a connection the program opened to see whether
-// the windows could go there.
-struct X11Answer {
-    enum class Outcome {
-        Opened,
-        NotThere,
-        // The server said no; `reason` holds its own words.
-        Refused,
-        // Nothing within displayAnswerTimeout: a server that is stopped, or
-        // something that is no X server listening at its address.
-        Silent,
-        // An answer that is not the X protocol.
-        Garbled,
-        // The desktop's XSETTINGS of a type that Qt 6.4's X platform would
-        // ask for again and again, with the server grabbed, for ever;
-        // `reason` names the type.
-        SettingsUnreadable,
-    };
-    Outcome outcome = Outcome::NotThere;
-    QByteArray reason;
-};
-
-// What a Wayland compositor made of a connection opened and asked for one
-// round trip, as Qt's own connection asks for its first.
-struct WaylandAnswer {
-    enum class Outcome {
-        Opened,
-        NotThere,
-        // Nothing within displayAnswerTimeout: a compositor that is stopped,
-        // or something else listening at its socket.
-        Silent,
-        // The connection closed before the answer.
-        HungUp,
-        // An error instead of the answer; `reason` holds libwayland-client's
-        // words for it.
-        Failed,
-    };
-    Outcome outcome = Outcome::NotThere;
-    QByteArray reason;
-};
-
-// How long a display server has to answer. A stopped server or a silent
-// socket would otherwise hold the program, and later Qt, for ever; a live
-// server answers in milliseconds, so this is generous for a loaded machine.
-constexpr std::chrono::seconds displayAnswerTimeout{5};
-
-// What a display server at the name given makes of a connection; an empty
-// name is the default one.
-struct DisplayProbes {
-    std::function<X11Answer(const QByteArray &display)> x11;
-    std::function<WaylandAnswer(const QByteArray &display)> wayland;
-};
 
 struct DisplayChoice {
     // The Qt platform to start on; empty leaves the choice to Qt.
@@ -78,26 +16,16 @@ struct DisplayChoice {
     QString problem;
 };
 
-// X is preferred wherever it is there, XWayland included: only on X can the
-// program centre its windows and keep them off the taskbar. With Wayland
-// alone it runs natively; a platform the user chose is kept. A display that
-// is named but does not answer is a problem, so that Qt does not abort on it.
-DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &probes);
-
-// The environment's display variables, with Qt's -platform and -display as
-// the command line gave them going before them, as they do in Qt; a null
-// option was not given.
-DisplaySetting displaySetting(const QByteArray &platformOption, const QByteArray &displayOption);
-
-// Connections opened and closed at once, with xcb and libwayland-client,
-// each in a child process that is given up on after `timeout`, and whose
-// standard error keeps what the library writes there itself (an X server's
-// refusal, a Wayland error) for the program's own line. `meanwhile`, when
-// given, is run once while the first child connects: start-up work that
-// needs no display, done while the program would otherwise only wait. None
-// where the program is built without them.
-DisplayProbes connectionProbes(std::chrono::milliseconds timeout = displayAnswerTimeout,
-                               std::function<void()> meanwhile = {});
+// The display the program starts on, chosen before Qt starts from Qt's
+// -platform and -display as the command line gave them (a null option was
+// not given) and the environment: defined by the platform's backend, which
+// asks the display servers it knows of what they make of a connection.
+// `meanwhile`, when given, is run once while a server is being asked:
+// start-up work that needs no display, done while the program would
+// otherwise only wait. Where nothing is asked it is not run, and the choice
+// is Qt's, as is what it says of a display that does not answer.
+DisplayChoice displayForStart(const QByteArray &platformOption, const QByteArray &displayOption,
+                              std::function<void()> meanwhile = {});
 
 // Who draws a window's title bar: the window manager, as on X, or the
 // toolkit itself, as on Wayland, where Qt's own always offers minimise and

@@ -5,10 +5,10 @@
 
 #include <QObject>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "desktop/motion.h"
+#include "desktop/settingssources.h"
 
 namespace desktop {
 
@@ -16,28 +16,6 @@ namespace desktop {
 // shapes in fixed colours of high contrast for a user who cannot read the
 // design's (cyan and random colours on navy).
 enum class Contrast { Design, High };
-
-// One place where the desktop keeps its accessibility settings, followed
-// while the program runs. Each platform has its sources in a file of its
-// own; the program only combines what they say.
-class SettingsSource : public QObject {
-    Q_OBJECT
-
-public:
-    // Whether the desktop lets things move; nothing when this source does
-    // not say, or cannot be read.
-    virtual std::optional<bool> animations() const = 0;
-    // Whether the desktop asks for high contrast; nothing likewise.
-    virtual std::optional<bool> highContrast() const = 0;
-
-signals:
-    // What the source says may have changed.
-    void changed();
-};
-
-// The sources of the platform the program runs on, each read once here and
-// followed from the event loop on.
-std::vector<std::unique_ptr<SettingsSource>> platformSources();
 
 // What the command line asked for.
 struct LookOptions {

@@ -3,60 +3,58 @@
 
 #pragma once
 
-#include <QByteArray>
 #include <QMargins>
 #include <QPoint>
-#include <functional>
+#include <QRect>
+#include <memory>
 #include <optional>
 
-class QObject;
 class QWidget;
 
 namespace desktop {
 
-// Tells the window manager what the forms toolkit's fixed windows are: no
-// taskbar or pager entry, and no move, resize, minimise, maximise or close
-// function (so no such buttons on a title bar). Qt has no flags for either;
-// on X11 both are window properties set before the window is mapped, which
-// Qt keeps when it maps it. Does nothing on other platforms.
-// docs/window-managers.md tells what each manager makes of them.
-void setFixedWindowHints(QWidget &window, bool titleBar);
+// What a placement learns from the window system and asks of it. This base
+// knows what Qt alone knows, as on a platform whose windows Qt places: no
+// frame, and the window where Qt has it. A platform's backend overrides
+// what its window system tells or does beyond that.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
 
-// The frame the window manager will put around the window, asked of it
-// before the window is mapped, so that the window can be placed with its
-// frame from the first frame on. None when the manager does not answer
-// (KWin does not); no frame off X11, where no client places its windows.
-std::optional<QMargins> frameExtentsBeforeMap(QWidget &window);
-// The frame the window manager has put around the window, once it has.
-std::optional<QMargins> frameExtents(QWidget &window);
+    virtual int screenCount() const;
+    // The available area of the screen under the pointer, and of the
+    // primary screen; none where there is no such screen.
+    virtual std::optional<QRect> areaUnderPointer() const;
+    virtual std::optional<QRect> primaryArea() const;
 
-// Makes the window fully transparent, or opaque again, where a compositing
-// manager draws it (_NET_WM_WINDOW_OPACITY): a window that must be mapped
-// before its manager tells its frame stays unseen until it has been placed
-// with that frame, and after, in the same order on the one connection.
-// Nothing happens without a compositor, or off X11.
-void setSeenThroughCompositor(QWidget &window, bool seen);
+    // Tells the window manager what the forms toolkit's fixed windows are:
+    // no taskbar or pager entry, and no move, resize, minimise, maximise or
+    // close function (so no such buttons on a title bar). Asked once the
+    // native window exists and before it is mapped.
+    // docs/window-managers.md tells what each manager makes of the hints.
+    virtual void setFixedWindowHints(QWidget &window, bool titleBar);
+    // The frame the manager will put around the window, asked before it is
+    // mapped; none when the manager does not say.
+    virtual std::optional<QMargins> frameBeforeMap(QWidget &window);
+    // The frame the manager has put around the mapped window, once it has.
+    virtual std::optional<QMargins> frame(QWidget &window);
+    // Drawn or kept transparent by a compositor: a window that must be
+    // mapped before its manager tells its frame stays unseen until it has
+    // been placed with that frame.
+    virtual void setSeen(QWidget &window, bool seen);
+    // Where the window's client area is as the window system has it; none
+    // where only Qt's own geometry tells.
+    virtual std::optional<QPoint> clientOrigin(QWidget &window);
+    // Asks the window system itself for the client area at origin; false
+    // where that is Qt's to ask.
+    virtual bool moveClient(QWidget &window, QPoint origin);
+    // Whether a pointer button is down, whichever client has the pointer:
+    // while one is, a window manager may be moving a window by it.
+    virtual bool pointerButtonHeld();
+};
 
-// Where the window's client area is on the screen, as the X server has it
-// (Qt learns of a move only when the window manager reports it, and takes
-// its own requests as done). None off X11.
-std::optional<QPoint> clientOrigin(QWidget &window);
-// Asks for the window's client area at origin, as any client may; false
-// off X11.
-bool moveClient(QWidget &window, QPoint origin);
-
-// Whether a pointer button is held down, whichever client has the pointer:
-// while one is, a window manager may be moving a window by it.
-bool pointerButtonHeld();
-
-// The _XSETTINGS_SETTINGS property of the XSETTINGS manager of screen 0,
-// the desktop's settings for X clients as its bytes; empty when there is no
-// manager (no GNOME or other GTK desktop, not X11) or it cannot be read.
-QByteArray xsettingsProperty();
-
-// Calls changed whenever what xsettingsProperty() gives may have changed:
-// the manager rewrote its property, went away, or a new one took over. For
-// as long as context lives; nothing off X11.
-void watchXsettings(QObject &context, std::function<void()> changed);
+// The window system of the platform the program is built for: defined in
+// its backend's folder, which CMake picks.
+std::unique_ptr<WindowSystem> platformWindowSystem();
 
 } // namespace desktop

@@ -6,9 +6,9 @@
 from one window to another.
 
 The layers: the engine at the bottom; cli on the engine; desktop on Qt,
-the window systems and the terminal text of the engine and of cli; forms
-on desktop and the engine; windows on forms and the engine; app on
-everything. The generated
+the window systems, cli and the engine; forms on desktop and the engine;
+windows on forms and the engine; app on everything. A layer's backends
+sit in folders of its own (desktop/x11/) and count as the layer. The generated
 vantrel/version.h is the build's own, open to the layers that show the
 version.
 
@@ -26,15 +26,11 @@ import sys
 ALLOWED = {
     "engine": set(),
     "cli": {"engine", "vantrel"},
-    "desktop": {"engine"},
+    "desktop": {"cli", "engine"},
     "forms": {"desktop", "engine"},
     "windows": {"forms", "engine", "vantrel"},
     "app": {"windows", "forms", "desktop", "engine", "cli", "vantrel"},
 }
-# The headers a layer may include from the layer beside it: desktop/ words
-# what it cannot start on with cli/'s terminal text, as the command line
-# words its usage errors.
-BESIDE = {"desktop": {"cli/terminaltext.h"}}
 # Headers in windows/ that every window shares; every other header there is
 # a window's own.
 SHARED_WINDOW_HEADERS = {"theme.h", "windowhost.h"}
@@ -65,8 +61,7 @@ def problems(root):
                     yield f'{where}: "{included}" does not name its layer'
                     continue
                 target, header = included.split("/", 1)
-                if (target != layer and target not in ALLOWED[layer]
-                        and included not in BESIDE.get(layer, ())):
+                if target != layer and target not in ALLOWED[layer]:
                     yield f'{where}: {layer}/ may not include "{included}"'
                 elif layer == "windows" and target == "windows":
                     if header in SHARED_WINDOW_HEADERS:

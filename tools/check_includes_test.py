@@ -16,7 +16,9 @@ CHECKER = pathlib.Path(__file__).with_name("check_includes.py")
 # A tree that keeps the rule: each file and the includes it holds.
 CLEAN = {
     "engine/module1.h": [],
+    "cli/terminaltext.h": [],
     "desktop/motion.h": ["engine/module1.h"],
+    "desktop/x11/platform.h": ["desktop/motion.h", "cli/terminaltext.h"],
     "forms/form.h": ["desktop/motion.h"],
     "windows/form1.h": ["forms/form.h", "windows/theme.h"],
     "windows/theme.h": [],
@@ -47,6 +49,10 @@ PLANTED = [
      "desktop/motion.h", 'tests/engine/ may not include "desktop/motion.h"'),
     ("a suite including another suite's moc", "tests/app/tst_form1.cpp", "tst_label.moc",
      '"tst_label.moc" does not name its layer'),
+    ("the command line including the desktop", "cli/terminaltext.h", "desktop/motion.h",
+     'cli/ may not include "desktop/motion.h"'),
+    ("the engine including the command line", "engine/module1.h", "cli/terminaltext.h",
+     'engine/ may not include "cli/terminaltext.h"'),
     ("the toolkit including a window", "forms/form.h", "windows/form1.h",
      'forms/ may not include "windows/form1.h"'),
     ("a window including another's header", "windows/form1.h", "windows/form2.h",

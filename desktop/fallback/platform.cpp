@@ -3,11 +3,14 @@
 
 #include "desktop/platform.h"
 
-// Built in place of the X11 and Wayland probes where the program is made
-// without them: with nothing to ask a display server by, Qt chooses the
-// display and says what it says of one that does not answer.
+// Built where no backend knows the platform's display servers: with nothing
+// to ask one by, Qt chooses the display and says what it says of one that
+// does not answer.
 namespace desktop {
 
-DisplayProbes connectionProbes(std::chrono::milliseconds, std::function<void()>) { return {}; }
+DisplayChoice displayForStart(const QByteArray &, const QByteArray &, std::function<void()>)
+{
+    return {};
+}
 
 } // namespace desktop

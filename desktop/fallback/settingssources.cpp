@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "desktop/settings.h"
+#include "desktop/settingssources.h"
 
-// Built where the platform has no settings source yet: the windows follow
+// Built where no backend knows the platform's settings: the windows follow
 // the options alone.
 namespace desktop {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "desktop/freedesktop.h"
+#include "desktop/freedesktop/settingssources.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -18,8 +18,9 @@
 #include <QTimer>
 #include <utility>
 
-#include "desktop/motion.h"
-#include "desktop/x11.h"
+#include "desktop/freedesktop/kdeglobals.h"
+#include "desktop/freedesktop/xsettings.h"
+#include "desktop/freedesktop/xsettingsmanager.h"
 
 namespace desktop {
 
@@ -268,7 +269,7 @@ std::vector<std::unique_ptr<SettingsSource>> platformSources()
     std::vector<std::unique_ptr<SettingsSource>> sources;
     sources.push_back(xsettingsSource(followAfterStart));
     sources.push_back(kdeglobalsSource(followAfterStart));
-    // On X11 GNOME's settings come through XSETTINGS; the portal is for
+    // On X GNOME's settings come through XSETTINGS; the portal is for
     // Wayland clients.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         sources.push_back(portalSource(sessionBusIfAny(), portalStartWait));
@@ -277,4 +278,4 @@ std::vector<std::unique_ptr<SettingsSource>> platformSources()
 
 } // namespace desktop
 
-#include "freedesktop.moc"
+#include "settingssources.moc"

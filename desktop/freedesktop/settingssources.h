@@ -7,14 +7,14 @@
 #include <chrono>
 #include <memory>
 
-#include "desktop/settings.h"
+#include "desktop/settingssources.h"
 
-// The settings sources of the free desktops, on X11 and Wayland alike.
+// The settings sources of the free desktops, on X and Wayland alike.
 namespace desktop {
 
 // GNOME's and other GTK desktops' settings as their XSETTINGS manager hands
 // them to X clients: Gtk/EnableAnimations, and Net/ThemeName for a
-// high-contrast theme. Says nothing off X11. Read at once; followed from
+// high-contrast theme. Says nothing without an X display. Read at once; followed from
 // followAfter on, and read again then.
 std::unique_ptr<SettingsSource> xsettingsSource(std::chrono::milliseconds followAfter);
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <windows.h>
 
-#include "desktop/settings.h"
-#include "desktop/systemsettings.h"
+#include "desktop/settingssources.h"
+#include "desktop/windows/systemsettings.h"
 
 // Windows keeps "Show animations in Windows" and high contrast itself, and
 // tells every top-level window when a system-wide setting changes

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "desktop/systemsettings.h"
+#include "desktop/windows/systemsettings.h"
 
 #include <windows.h>
 

@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "desktop/x11.h"
-
 #include <QWidget>
 #include <QWindow>
 #include <windows.h>
 
-// The same functions for Windows, where the program's windows are native
-// Win32 windows. Qt gives each the caption and buttons its flags say, and
-// learns of every move at once; what it has no flag for, no taskbar
-// button, is done here.
+#include "desktop/windowsystem.h"
+
+// The windows on Windows, where they are native Win32 windows. Qt gives
+// each the caption and buttons its flags say, and learns of every move at
+// once, so its own geometry is the system's; what it has no flag for, no
+// taskbar button, is done here.
 namespace desktop {
 
 namespace {
@@ -30,43 +30,40 @@ QWindow &hiddenOwner()
     return *owner;
 }
 
+class Win32WindowSystem final : public WindowSystem {
+public:
+    void setFixedWindowHints(QWidget &window, bool) override
+    {
+        // Qt sets the owner from the transient parent each time it shows
+        // the window.
+        if (QWindow *handle = window.windowHandle())
+            handle->setTransientParent(&hiddenOwner());
+    }
+
+    // Qt has the frame from the window's styles as soon as the native
+    // window exists.
+    std::optional<QMargins> frameBeforeMap(QWidget &window) override
+    {
+        const QWindow *handle = window.windowHandle();
+        return handle ? handle->frameMargins() : QMargins();
+    }
+
+    std::optional<QMargins> frame(QWidget &window) override { return frameBeforeMap(window); }
+
+    bool pointerButtonHeld() override
+    {
+        for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+            if (GetAsyncKeyState(button) & 0x8000)
+                return true;
+        return false;
+    }
+};
+
 } // namespace
 
-void setFixedWindowHints(QWidget &window, bool)
+std::unique_ptr<WindowSystem> platformWindowSystem()
 {
-    // Qt sets the owner from the transient parent each time it shows the
-    // window.
-    if (QWindow *handle = window.windowHandle())
-        handle->setTransientParent(&hiddenOwner());
+    return std::make_unique<Win32WindowSystem>();
 }
-
-// Qt has the frame from the window's styles as soon as the native window
-// exists.
-std::optional<QMargins> frameExtentsBeforeMap(QWidget &window)
-{
-    const QWindow *handle = window.windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
-}
-
-std::optional<QMargins> frameExtents(QWidget &window) { return frameExtentsBeforeMap(window); }
-
-void setSeenThroughCompositor(QWidget &, bool) {}
-
-// Qt's own geometry is the system's: every move reaches it as it happens.
-std::optional<QPoint> clientOrigin(QWidget &) { return std::nullopt; }
-
-bool moveClient(QWidget &, QPoint) { return false; }
-
-bool pointerButtonHeld()
-{
-    for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
-        if (GetAsyncKeyState(button) & 0x8000)
-            return true;
-    return false;
-}
-
-QByteArray xsettingsProperty() { return {}; }
-
-void watchXsettings(QObject &, std::function<void()>) {}
 
 } // namespace desktop

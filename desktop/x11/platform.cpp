@@ -1,16 +1,15 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "desktop/platform.h"
+#include "desktop/x11/platform.h"
 
-#include <QGuiApplication>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
 #include "cli/terminaltext.h"
-#include "engine/terminaltext.h"
 
 namespace desktop {
 
@@ -114,7 +113,7 @@ DisplayChoice checkChosen(const DisplaySetting &setting, const DisplayProbes &pr
     // No platform's name has one, and Qt would print the name raw in its
     // own message.
     if (std::any_of(chosen.begin(), chosen.end(),
-                    [](char c) { return engine::isControl(char32_t(std::uint8_t(c))); }))
+                    [](char c) { return cli::isControl(char32_t(std::uint8_t(c))); }))
         return {{}, QStringLiteral("there is no Qt platform named %1").arg(quoted(chosen))};
     if (chosen == "xcb") {
         if (setting.x11Display.isEmpty())
@@ -191,25 +190,11 @@ DisplaySetting displaySetting(const QByteArray &platformOption, const QByteArray
     return setting;
 }
 
-TitleBars platformTitleBars()
+DisplayChoice displayForStart(const QByteArray &platformOption, const QByteArray &displayOption,
+                              std::function<void()> meanwhile)
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-               ? TitleBars::Drawn
-               : TitleBars::WindowManager;
-}
-
-PlatformForStart::PlatformForStart(const QByteArray &platform)
-{
-    if (platform.isEmpty())
-        return;
-    qputenv("QT_QPA_PLATFORM", platform);
-    m_set = true;
-}
-
-void PlatformForStart::restore()
-{
-    if (std::exchange(m_set, false))
-        qunsetenv("QT_QPA_PLATFORM");
+    return chooseDisplay(displaySetting(platformOption, displayOption),
+                         connectionProbes(displayAnswerTimeout, std::move(meanwhile)));
 }
 
 } // namespace desktop

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "desktop/platform.h"
+#include "desktop/x11/platform.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "forms/fonts.h"
 #include "forms/systemfonts.h"
+#include "forms/fonts.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "forms/fonts.h"
 #include "forms/systemfonts.h"
+#include "forms/fonts.h"
 
 // Windows has the families the windows were designed with (Verdana, Lucida
 // Console, and MS Sans Serif as Windows maps it); only the Garamond is the

@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <xcb/xcb.h>
 
-#include "desktop/x11.h"
+#include "desktop/windowsystem.h"
 #include "tests/app/testprogram.h"
 
 // Every window stays where and as it was shown: centred on the screen,
@@ -75,7 +75,10 @@ void pointer(const QStringList &actions)
         qPrintable(xdotool.errorString() + QString::fromLocal8Bit(xdotool.readAllStandardError())));
 }
 
-QPoint placeOnX(QWidget &window) { return desktop::clientOrigin(window).value_or(QPoint(-1, -1)); }
+QPoint placeOnX(QWidget &window)
+{
+    return desktop::platformWindowSystem()->clientOrigin(window).value_or(QPoint(-1, -1));
+}
 
 } // namespace
 
@@ -234,7 +237,7 @@ void TestPlacement::heldButtonDefersThePutBack()
     auto release = qScopeGuard([&button] { pointer({QStringLiteral("mouseup"), button}); });
     for (int step = 1; step <= 4; ++step) {
         const QPoint dragged = place + QPoint(12 * step, 9 * step);
-        QVERIFY(desktop::moveClient(*form, dragged));
+        QVERIFY(desktop::platformWindowSystem()->moveClient(*form, dragged));
         QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), dragged, 10000);
         // A put-back now would fight the drag. Watched for several times
         // the put-back delay: a busy machine can only make a put-back come

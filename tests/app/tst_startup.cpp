@@ -12,7 +12,6 @@
 
 #include "app/program.h"
 #include "app/startup.h"
-#include "desktop/platform.h"
 #include "tests/app/stacklimit.h"
 #include "tests/desktop/displayservers.h"
 #include "vantrel/version.h"
@@ -121,7 +120,7 @@ void TestStartup::runStartsAndEnds()
     if ((x11 || wayland) && !VANTREL_DISPLAY_SERVERS)
         QSKIP("no X server (Xvfb) nor Wayland compositor (weston) on this platform");
     // Built without the probes, the start leaves the choice to Qt.
-    if (x11 && wayland && !desktop::connectionProbes().x11)
+    if (x11 && wayland && !VANTREL_DISPLAY_PROBES)
         QSKIP("built without the display probes");
     const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

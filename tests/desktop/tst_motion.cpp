@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/freedesktop.h"
+#include "desktop/freedesktop/kdeglobals.h"
+#include "desktop/freedesktop/settingssources.h"
+#include "desktop/freedesktop/xsettings.h"
 #include "desktop/motion.h"
 #include "desktop/settings.h"
 #include "tests/desktop/scratchconfig.h"

@@ -11,7 +11,7 @@
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
-#include "desktop/platform.h"
+#include "desktop/x11/platform.h"
 #include "tests/desktop/displayservers.h"
 
 using Outcome = desktop::X11Answer::Outcome;

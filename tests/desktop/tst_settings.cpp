@@ -22,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-#include "desktop/freedesktop.h"
+#include "desktop/freedesktop/settingssources.h"
 #include "desktop/settings.h"
 #include "tests/desktop/scratchconfig.h"
 

@@ -6,7 +6,7 @@
 
 #include "desktop/motion.h"
 #include "desktop/settings.h"
-#include "desktop/systemsettings.h"
+#include "desktop/windows/systemsettings.h"
 
 Q_DECLARE_METATYPE(desktop::Motion)
 

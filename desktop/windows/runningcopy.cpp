@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-#include "desktop/runningcopy_windows.h"
+#include "desktop/windows/runningcopy.h"
 #include "desktop/runningcopy.h"
 
 #include <cstdint>

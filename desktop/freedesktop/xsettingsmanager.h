@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+
+class QObject;
+
+// What the XSETTINGS source reads from the display: defined by the X
+// window system's backend, or by the fallback where the program is built
+// without it.
+namespace desktop {
+
+// The _XSETTINGS_SETTINGS property of the XSETTINGS manager of screen 0,
+// the desktop's settings for X clients as its bytes; empty when there is no
+// manager (no GNOME or other GTK desktop, no X display) or it cannot be
+// read.
+QByteArray xsettingsProperty();
+
+// Calls changed whenever what xsettingsProperty() gives may have changed:
+// the manager rewrote its property, went away, or a new one took over. For
+// as long as context lives; nothing without an X display.
+void watchXsettings(QObject &context, std::function<void()> changed);
+
+} // namespace desktop

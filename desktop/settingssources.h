@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2004 Perrow
+// SPDX-License-Identifier: LicenseRef-freeware
+
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace desktop {
+
+// One place where the desktop keeps its accessibility settings, followed
+// while the program runs. Each platform has its sources in a file of its
+// own; the program only combines what they say.
+class SettingsSource : public QObject {
+    Q_OBJECT
+
+public:
+    // Whether the desktop lets things move; nothing when this source does
+    // not say, or cannot be read.
+    virtual std::optional<bool> animations() const = 0;
+    // Whether the desktop asks for high contrast; nothing likewise.
+    virtual std::optional<bool> highContrast() const = 0;
+
+signals:
+    // What the source says may have changed.
+    void changed();
+};
+
+// The sources of the platform the program runs on, each read once here and
+// followed from the event loop on: defined by the platform's backend, which
+// CMake picks.
+std::vector<std::unique_ptr<SettingsSource>> platformSources();
+
+} // namespace desktop
