@@ -191,6 +191,45 @@ def png_pixels(path):
     return width, height, b"".join(rows)
 
 
+class Style(unittest.TestCase):
+    """The portable program started on an X desktop (under e2e/desktop.sh)
+    in a Wine prefix of its own loads the style Qt draws Windows' controls
+    with from its own folder, as Qt's plugin loader reports it."""
+
+    def test_vista_style_loads_from_the_folder(self):
+        work = tempfile.mkdtemp(prefix="vantrel-style-")
+        env = wine_environment(os.path.join(work, "prefix"))
+        # Wine hands on QT_* variables only as WINEQT_*.
+        env.update(WINEQT_DEBUG_PLUGINS="1", WINEQT_FORCE_STDERR_LOGGING="1")
+        process = None
+        try:
+            with zipfile.ZipFile(package("portable.zip")) as z:
+                z.extractall(work)
+            subprocess.run(["wine", "wineboot", "-i"], env=env, capture_output=True,
+                           check=True, timeout=300)
+            log_path = os.path.join(work, "plugins.log")
+            with open(log_path, "wb") as log:
+                process = subprocess.Popen(["wine", os.path.join(work, FOLDER, "vantrel.exe")],
+                                           env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                           stderr=subprocess.STDOUT)
+            loaded = re.compile(r'"[^"]*/{}/styles/qwindowsvistastyle\.dll" loaded library'
+                                .format(re.escape(FOLDER)))
+            text = ""
+            for _ in range(600):
+                with open(log_path, "rb") as f:
+                    text = f.read().decode("utf-8", "replace")
+                if loaded.search(text) or process.poll() is not None:
+                    break
+                threading.Event().wait(0.5)
+            self.assertRegex(text, loaded, "the style plugin was not loaded from the folder")
+        finally:
+            if process is not None and process.poll() is None:
+                process.kill()
+            subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
+            subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=300)
+            shutil.rmtree(work, ignore_errors=True)
+
+
 def qt_prefix():
     with open(os.path.join(build(), "CMakeCache.txt")) as f:
         qt_dir = re.search(r"^Qt6_DIR:PATH=(.*)$", f.read(), re.M).group(1)
