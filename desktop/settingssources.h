@@ -11,8 +11,8 @@
 namespace desktop {
 
 // One place where the desktop keeps its accessibility settings, followed
-// while the program runs. Each platform has its sources in a file of its
-// own; the program only combines what they say.
+// while the program runs. Each platform has its sources in its backend's
+// folder; the program only combines what they say.
 class SettingsSource : public QObject {
     Q_OBJECT
 
