@@ -487,7 +487,8 @@ class Signing(unittest.TestCase):
                                                 "make_packages.py"),
                    "@" + os.path.join(build(), "packaging", "windows", "make_packages.args"),
                    "--stage", stage, "--nsi", nsi, "--setup", outputs["setup"],
-                   "--zip", outputs["zip"], "--source-archive", outputs["source"]]
+                   "--zip", outputs["zip"], "--source-archive", outputs["source"],
+                   "--manifests", os.path.join(folder, "manifests")]
         env = {k: v for k, v in os.environ.items() if not k.startswith("VANTREL_SIGNING_")}
         env.update(environ)
         result = subprocess.run(command, env=env, capture_output=True, text=True)
