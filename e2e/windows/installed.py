@@ -162,6 +162,9 @@ def step_install(setup):
     subprocess.run(["rm", "-rf", prefix], check=True)
     boot = wine("wineboot", "-i", capture_output=True, timeout=WINE_TIMEOUT)
     check(boot.returncode == 0, "wineboot failed: {}".format(boot.stderr))
+    # Debian's Wine 8 reports Windows 7 unless told, which the installer
+    # refuses.
+    wine("winecfg", "-v", "win10", capture_output=True, timeout=WINE_TIMEOUT, check=True)
     wait_for_prefix()
     result = wine(setup, "/S", capture_output=True, timeout=WINE_TIMEOUT)
     check(result.returncode == 0, "the installer ended with {}".format(result.returncode))

@@ -7,7 +7,12 @@ its own (WINEPREFIX) with the installer in VANTREL_SETUP: the user's PATH
 of any length given back as it was, an install into another folder, a
 running copy, Windows older than 10. From e2e/windows/:
 
-    WINEPREFIX=DIR VANTREL_SETUP=SETUP.EXE python3 -m unittest -v installer.Installer.test_path
+    WINEPREFIX=DIR VANTREL_SETUP=SETUP.EXE VANTREL_SETUP_HELPER=SETUPHELPER.EXE \
+        python3 -m unittest -v installer.Installer.test_path
+
+A running copy is seen as the installer sees it, through the mutex it
+holds (setuphelper.exe running FOLDER, the installer's own helper): Wine
+does not keep a running program's files from being replaced.
 """
 
 import codecs
@@ -20,20 +25,22 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 from checks import check, wait_for  # noqa: E402
-from installed import (APP_KEY, WINE_TIMEOUT, install_dir, installed_files,  # noqa: E402
-                       registered, wait_for_prefix, wine)
+from installed import (SHORTCUT, WINE_TIMEOUT, install_dir, installed_files,  # noqa: E402
+                       registered, start_menu, wait_for_prefix, wine, wine_environment,
+                       wine_path)
 
 REG_SZ, REG_EXPAND_SZ, REG_DWORD = 1, 2, 4
 ENVIRONMENT = r"HKEY_CURRENT_USER\Environment"
 
 
-def fresh_prefix(version=None):
+def fresh_prefix(version="win10"):
+    """A new prefix, reporting that version of Windows (Debian's Wine 8
+    reports 7 unless told)."""
     prefix = os.environ["WINEPREFIX"]
     subprocess.run(["rm", "-rf", prefix], check=True)
     boot = wine("wineboot", "-i", capture_output=True, timeout=WINE_TIMEOUT)
     check(boot.returncode == 0, "wineboot failed: {}".format(boot.stderr))
-    if version:
-        wine("winecfg", "-v", version, capture_output=True, timeout=WINE_TIMEOUT, check=True)
+    wine("winecfg", "-v", version, capture_output=True, timeout=WINE_TIMEOUT, check=True)
     wait_for_prefix()
 
 
@@ -47,9 +54,17 @@ def default_folder():
     return windows_folder("LOCALAPPDATA") + r"\Programs\Vantrel"
 
 
+# Without pipes to wait on: a service Wine starts (explorer.exe for the first
+# window station) would keep them open until the prefix's end.
+QUIET = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL, "timeout": WINE_TIMEOUT}
+
+
 def run_setup(*arguments):
-    result = wine(os.environ["VANTREL_SETUP"], "/S", *arguments, capture_output=True,
-                  timeout=WINE_TIMEOUT)
+    """setup.exe /S with the arguments as typed: NSIS reads /D= from the
+    command line as it is, spaces and all, unquoted, so it goes through cmd."""
+    setup = wine("winepath", "-w", os.environ["VANTREL_SETUP"], capture_output=True, text=True,
+                 check=True).stdout.strip()
+    result = wine("cmd", "/c", " ".join([setup, "/S", *arguments]), **QUIET)
     wait_for_prefix()
     return result.returncode
 
@@ -57,7 +72,7 @@ def run_setup(*arguments):
 def run_uninstaller(folder):
     """The uninstaller as Installed apps starts it, silently; it goes on
     from a copy of itself, which the wait covers."""
-    result = wine(folder + r"\uninstall.exe", "/S", capture_output=True, timeout=WINE_TIMEOUT)
+    result = wine(folder + r"\uninstall.exe", "/S", **QUIET)
     wait_for_prefix()
     return result.returncode
 
@@ -158,6 +173,23 @@ def with_folder(value, folder):
     return kind, text + folder + ";" if text.endswith(";") else text + ";" + folder
 
 
+def running_copy(folder):
+    result = wine(os.environ["VANTREL_SETUP_HELPER"], "running", folder, **QUIET)
+    check(result.returncode in (0, 1), "the helper failed: {}".format(result.returncode))
+    return result.returncode == 1
+
+
+def check_installed(folder):
+    files = installed_files(wine_path(folder))
+    for needed in ("vantrel.exe", "vantrel.com", "uninstall.exe", "Qt6Core.dll",
+                   os.path.join("platforms", "qwindows.dll")):
+        check(needed in files, "{} not installed in {}: {}".format(needed, folder, files))
+    found, values = registered()
+    check(found and folder.lower() in values.lower(),
+          "the uninstall entry does not name {}: {}".format(folder, values))
+    check(os.path.exists(os.path.join(start_menu(), SHORTCUT)), "no Start-menu entry")
+
+
 class Installer(unittest.TestCase):
 
     def test_path(self):
@@ -193,6 +225,70 @@ class Installer(unittest.TestCase):
                 check(got == value, "{}: uninstalled, the PATH is {!r}, not as it was".format(
                     name, got if got is None or len(str(got)) < 200 else str(got)[-200:]))
                 check(not registered()[0], "{}: the uninstall entry is left".format(name))
+
+    def test_running_copy(self):
+        """A silent install over a running copy, and a silent uninstall
+        under one, close it and go on: the install is whole, or gone. Run
+        on a desktop (e2e/desktop.sh): the windows are closed as a user
+        would close them."""
+        fresh_prefix()
+        folder = default_folder()
+        check(run_setup() == 0, "the first install failed")
+        rows = [
+            ("the windows, installed over", ["vantrel.exe"], run_setup, True),
+            ("the console twin reading names, uninstalled under",
+             ["vantrel.com", "--explain"], lambda: run_uninstaller(folder), False),
+        ]
+        for name, command, step, installed in rows:
+            with self.subTest(name):
+                copy = subprocess.Popen(["wine", folder + "\\" + command[0], *command[1:]],
+                                        env=wine_environment(), stdin=subprocess.PIPE,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    wait_for("the copy seen running", lambda: (running_copy(folder) or None, None),
+                             timeout=WINE_TIMEOUT)
+                    check(step() == 0, "{}: the installer or uninstaller failed".format(name))
+                    copy.wait(WINE_TIMEOUT)
+                    check(not running_copy(folder), "{}: the copy still runs".format(name))
+                finally:
+                    if copy.poll() is None:
+                        copy.kill()
+                        subprocess.run(["wineserver", "-k"], env=wine_environment())
+                if installed:
+                    check_installed(folder)
+                else:
+                    check(not os.path.exists(wine_path(folder)), "{}: left behind: {}".format(
+                        name, installed_files(wine_path(folder))))
+                    check(not registered()[0], "{}: the uninstall entry is left".format(name))
+
+    def test_another_folder(self):
+        """An install into another folder removes the earlier one first: one
+        install, one entry, one element on a PATH longer than NSIS's
+        strings, which an uninstall gives back as it was."""
+        fresh_prefix()
+        original = (REG_EXPAND_SZ, long_path(1100))
+        set_path(original)
+        first, second = default_folder(), r"C:\Other Place\Vantrel"
+        check(run_setup() == 0, "the first install failed")
+        check(run_setup("/D=" + second) == 0, "the install into another folder failed")
+        check(not os.path.exists(wine_path(first)), "the earlier install is left: {}".format(
+            installed_files(wine_path(first))))
+        check_installed(second)
+        check(user_path() == with_folder(original, second),
+              "the PATH is not the old one with the new folder: {!r}".format(user_path()))
+        check(run_uninstaller(second) == 0, "the uninstaller failed")
+        check(user_path() == original, "uninstalled, the PATH is not as it was")
+        check(not registered()[0], "the uninstall entry is left")
+
+    def test_old_windows(self):
+        """Windows 7 is refused, with a status that says so, and nothing is
+        installed."""
+        fresh_prefix("win7")
+        status = run_setup()
+        check(status != 0, "the installer ended with 0 on Windows 7")
+        check(not os.path.exists(install_dir()), "installed on Windows 7: {}".format(
+            installed_files(install_dir())))
+        check(not registered()[0], "an uninstall entry on Windows 7")
 
 
 if __name__ == "__main__":

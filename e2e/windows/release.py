@@ -525,6 +525,10 @@ class Signing(unittest.TestCase):
         env = wine_environment(prefix)
         subprocess.run(["wine", "wineboot", "-i"], env=env, capture_output=True, check=True,
                        timeout=300)
+        # Debian's Wine 8 reports Windows 7 unless told, which the installer
+        # refuses.
+        subprocess.run(["wine", "winecfg", "-v", "win10"], env=env, capture_output=True,
+                       check=True, timeout=300)
         target = "C:\\vantrel-signed"
         subprocess.run(["wine", setup, "/S", "/D=" + target], env=env, capture_output=True,
                        check=True, timeout=300)

@@ -71,6 +71,24 @@ def write_source(source, archive, prefix):
     os.replace(archive + ".gz.part", archive)
 
 
+def write_licence_page(stage, files, path):
+    """The installer's licence page: the program's own terms first, then
+    each of the third-party terms shipped in licences/, under its file's
+    name."""
+    own = os.path.join("licences", "vantrel.txt")
+    others = [f for f in files if f.startswith("licences" + os.sep) and f.endswith(".txt")
+              and f != own]
+    parts = []
+    for f in [own] + others:
+        with open(os.path.join(stage, f), encoding="utf-8", errors="replace") as text:
+            body = text.read().strip("\n")
+        parts.append(body if f == own else f"{windows(f)}\n\n{body}")
+    rule = "\n\n" + "-" * 72 + "\n\n"
+    # UTF-8 with a byte-order mark, which NSIS reads as such.
+    with open(path, "w", encoding="utf-8-sig", newline="\r\n") as page:
+        page.write(rule.join(parts) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, fromfile_prefix_chars="@")
     parser.add_argument("--stage", required=True)
@@ -117,8 +135,10 @@ def main():
     with open(os.path.join(out, "unfiles.nsh"), "w", encoding="utf-8") as nsh:
         for f in files:
             nsh.write(f'Delete "$INSTDIR\\{windows(f)}"\n')
+    with open(os.path.join(out, "unfolders.nsh"), "w", encoding="utf-8") as nsh:
         for folder in reversed(folders):
             nsh.write(f'RMDir "$INSTDIR\\{windows(folder)}"\n')
+    write_licence_page(args.stage, files, os.path.join(out, "licence-page.txt"))
     size_kb = sum(os.path.getsize(os.path.join(args.stage, f)) for f in files) // 1024
     defines = [f"-D{d}" for d in args.define]
     # makensis runs the uninstaller's signing through the shell, with the
