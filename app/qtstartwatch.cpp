@@ -46,8 +46,10 @@ QtStartWatch::~QtStartWatch()
 void QtStartWatch::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     std::unique_lock<std::mutex> lock(watchMutex);
-    // Debugging output, and what comes in as the watch ends, goes on at once.
-    if (!watching || type == QtDebugMsg || type == QtInfoMsg) {
+    // Debugging output, and what comes in as the watch ends, goes on at
+    // once. Information is held: Qt gives up on a platform plugin that
+    // would not start (its display gone) with a line of information.
+    if (!watching || type == QtDebugMsg) {
         const QtMessageHandler next = handedOnTo;
         lock.unlock();
         next(type, context, message);

@@ -29,7 +29,7 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     // Started once the probe's child has been forked, so that the child
     // copies a process of one thread.
     FontConfigurationLoad fontConfiguration;
-    const desktop::DisplayChoice display = desktop::displayForStart(
+    desktop::DisplayChoice display = desktop::displayForStart(
         options.platform, options.display, [&fontConfiguration] { fontConfiguration.start(); });
     if (!display.problem.isEmpty()) {
         std::fprintf(stderr, "vantrel: %s\n", qPrintable(display.problem));
@@ -39,6 +39,9 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
     std::optional<QtStartWatch> qtStart(std::in_place);
     QApplication app(argc, argv);
     platform.restore();
+    // Qt's own connection is open: the display server keeps a client as
+    // the probe's goes.
+    display.probeConnection.reset();
     QApplication::setApplicationName(QStringLiteral("vantrel"));
     QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTREL_APPLICATION_ID));

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace desktop {
 
@@ -14,6 +15,10 @@ struct DisplayChoice {
     QByteArray platform;
     // Why no window can be shown, in one line for the user; empty when one can.
     QString problem;
+    // The probe's open connection to the display chosen, where the backend
+    // keeps one, to be let go once Qt's own is open: an X server whose last
+    // client leaves resets, and drops a connection that comes meanwhile.
+    std::shared_ptr<const void> probeConnection{};
 };
 
 // The display the program starts on, chosen before Qt starts from Qt's

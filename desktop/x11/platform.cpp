@@ -123,6 +123,7 @@ DisplayChoice checkChosen(const DisplaySetting &setting, const DisplayProbes &pr
         const X11Answer answer = probes.x11(setting.x11Display);
         if (answer.outcome != Outcome::Opened)
             return {{}, x11Problem(setting, answer) + QStringLiteral("; ") + needsDesktop};
+        return {{}, {}, answer.connection};
     } else if (chosen == "wayland" || chosen == "wayland-egl") {
         const WaylandAnswer answer = probes.wayland(setting.waylandDisplay);
         if (answer.outcome != WaylandOutcome::Opened)
@@ -153,7 +154,7 @@ DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &
     if (x11) {
         answer = probes.x11(setting.x11Display);
         if (answer.outcome == Outcome::Opened)
-            return {QByteArrayLiteral("xcb"), {}};
+            return {QByteArrayLiteral("xcb"), {}, answer.connection};
     }
     WaylandAnswer waylandAnswer;
     if (wayland) {

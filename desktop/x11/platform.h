@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "desktop/platform.h"
 
@@ -40,6 +41,10 @@ struct X11Answer {
     };
     Outcome outcome = Outcome::NotThere;
     QByteArray reason;
+    // The probe's own connection, where it opened, kept open for as long as
+    // this is held (see DisplayChoice::probeConnection). Null where none is
+    // kept.
+    std::shared_ptr<const void> connection{};
 };
 
 // What a Wayland compositor made of a connection opened and asked for one

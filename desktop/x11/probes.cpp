@@ -10,11 +10,13 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -40,21 +42,87 @@ struct ChildEnd {
     How how = How::NotRun;
     int status = 0;  // the child's exit status, when it exited
     QByteArray said; // what it wrote to standard error, trimmed
+    // A connection the child opened and handed over, kept open until the
+    // last copy goes.
+    std::shared_ptr<const void> handedOver;
 };
+
+// An open connection the program holds and does not use.
+class HeldConnection {
+public:
+    explicit HeldConnection(int descriptor) : m_descriptor(descriptor) {}
+    ~HeldConnection() { close(m_descriptor); }
+    HeldConnection(const HeldConnection &) = delete;
+    HeldConnection &operator=(const HeldConnection &) = delete;
+
+private:
+    int m_descriptor;
+};
+
+// Hands the connection `descriptor` over `channel` to the parent, where it
+// stays open after the child has ended.
+void handOver(int channel, int descriptor)
+{
+    char byte = 0;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof descriptor)] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr *header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof descriptor);
+    std::memcpy(CMSG_DATA(header), &descriptor, sizeof descriptor);
+    if (sendmsg(channel, &message, MSG_NOSIGNAL) < 0) {
+        // Then the connection closes with the child, as with none handed.
+    }
+}
+
+// The connection the child handed over before it ended, if it did.
+std::shared_ptr<const void> takeHandedOver(int channel)
+{
+    char byte = 0;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(channel, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC) <= 0)
+        return {};
+    const cmsghdr *header = CMSG_FIRSTHDR(&message);
+    if (!header || header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
+        header->cmsg_len != CMSG_LEN(sizeof(int)))
+        return {};
+    int descriptor = -1;
+    std::memcpy(&descriptor, CMSG_DATA(header), sizeof descriptor);
+    return std::make_shared<const HeldConnection>(descriptor);
+}
 
 // A reason from a server fits in 255 bytes; one that goes on is cut.
 constexpr qsizetype longestReason = 255;
 
 // Runs `probe` in a child whose exit status is the probe's answer; a child
-// that has not ended by `timeout` is killed. `meanwhile`, when still
+// that has not ended by `timeout` is killed. The probe is given a socket
+// to hand a connection over to the parent by. `meanwhile`, when still
 // there, is run once while the child works.
-ChildEnd runInChild(const std::function<int()> &probe, std::chrono::milliseconds timeout,
-                    std::function<void()> &meanwhile)
+ChildEnd runInChild(const std::function<int(int handOverChannel)> &probe,
+                    std::chrono::milliseconds timeout, std::function<void()> &meanwhile)
 {
     using namespace std::chrono;
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         return {};
+    int handing[2];
+    if (socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, handing) != 0) {
+        close(report[0]);
+        close(report[1]);
+        return {};
+    }
 
     // With SIGCHLD ignored the child would leave no status to wait for.
     struct sigaction defaultChild = {};
@@ -65,11 +133,13 @@ ChildEnd runInChild(const std::function<int()> &probe, std::chrono::milliseconds
     const pid_t child = fork();
     if (child == 0) {
         dup2(report[1], STDERR_FILENO);
-        _exit(probe());
+        _exit(probe(handing[1]));
     }
     close(report[1]);
+    close(handing[1]);
     if (child < 0) {
         close(report[0]);
+        close(handing[0]);
         sigaction(SIGCHLD, &savedChild, nullptr);
         return {};
     }
@@ -100,12 +170,14 @@ ChildEnd runInChild(const std::function<int()> &probe, std::chrono::milliseconds
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     sigaction(SIGCHLD, &savedChild, nullptr);
+    std::shared_ptr<const void> handedOver = ended ? takeHandedOver(handing[0]) : nullptr;
+    close(handing[0]);
 
     if (!ended)
-        return {ChildEnd::How::GivenUp, 0, {}};
+        return {ChildEnd::How::GivenUp, 0, {}, {}};
     if (!WIFEXITED(status))
-        return {ChildEnd::How::Died, 0, said.trimmed()};
-    return {ChildEnd::How::Exited, WEXITSTATUS(status), said.trimmed()};
+        return {ChildEnd::How::Died, 0, said.trimmed(), {}};
+    return {ChildEnd::How::Exited, WEXITSTATUS(status), said.trimmed(), std::move(handedOver)};
 }
 
 // How the child that connects to an X server tells the parent what it
@@ -180,7 +252,7 @@ bool setupHolds(const xcb_setup_t *setup)
            setup->protocol_major_version == 11 && setup->roots_len > 0;
 }
 
-ChildStatus probeInChild(const QByteArray &display)
+ChildStatus probeInChild(const QByteArray &display, int handOverChannel)
 {
     xcb_connection_t *connection =
         xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
@@ -190,6 +262,15 @@ ChildStatus probeInChild(const QByteArray &display)
         // sent a setup xcb took but then talks no X.
         status = setupHolds(xcb_get_setup(connection)) ? checkSettings(connection) : ChildGarbled;
     }
+    if (status == ChildOpened) {
+        // The parent keeps the connection open until Qt's own is: this
+        // may be the server's only client, and a server that loses its
+        // last client resets, dropping a connection that comes meanwhile.
+        // xcb_disconnect would shut the connection down for every holder;
+        // the child's own copy closes as it ends.
+        handOver(handOverChannel, xcb_get_file_descriptor(connection));
+        return status;
+    }
     xcb_disconnect(connection);
     return status;
 }
@@ -197,8 +278,9 @@ ChildStatus probeInChild(const QByteArray &display)
 X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout,
                    std::function<void()> &meanwhile)
 {
-    const ChildEnd end =
-        runInChild([&display] { return probeInChild(display); }, timeout, meanwhile);
+    const ChildEnd end = runInChild(
+        [&display](int handOverChannel) { return probeInChild(display, handOverChannel); }, timeout,
+        meanwhile);
     switch (end.how) {
     case ChildEnd::How::NotRun:
         return {Outcome::Opened, {}}; // no probe to be had: Qt's own connection tries
@@ -211,7 +293,7 @@ X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout,
     }
     switch (end.status) {
     case ChildOpened:
-        return {Outcome::Opened, {}};
+        return {Outcome::Opened, {}, end.handedOver};
     case ChildNotOpened:
         return {end.said.isEmpty() ? Outcome::NotThere : Outcome::Refused, end.said};
     case ChildSettings:
@@ -282,8 +364,9 @@ WaylandAnswer probeWayland(const QByteArray &display, std::chrono::milliseconds 
     // Qt's Wayland platform could not start either.
     if (!client)
         return {WaylandOutcome::NotThere, {}};
-    const ChildEnd end = runInChild([&display] { return probeWaylandInChild(*client, display); },
-                                    timeout, meanwhile);
+    // A compositor outlives its last client: nothing is handed over.
+    const ChildEnd end = runInChild(
+        [&display](int) { return probeWaylandInChild(*client, display); }, timeout, meanwhile);
     switch (end.how) {
     case ChildEnd::How::NotRun:
         return {WaylandOutcome::Opened, {}};

@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "tests/app/relayeddisplay.h"
 #include "tests/app/stacklimit.h"
 #include "tests/desktop/displayservers.h"
 #include "vantrel/version.h"
@@ -28,6 +29,7 @@ private slots:
     void runStartsAndEnds();
     void qtThatCannotStartEndsInOneLine_data();
     void qtThatCannotStartEndsInOneLine();
+    void probeConnectionOpenUntilQtConnects();
 };
 
 namespace {
@@ -174,15 +176,19 @@ void TestStartup::qtThatCannotStartEndsInOneLine_data()
     QTest::addColumn<bool>("x11");
     QTest::addColumn<QByteArray>("chosenPlatform");
     QTest::addColumn<bool>("noThreads");
+    // The X server answers the probe and is gone before Qt connects.
+    QTest::addColumn<bool>("vanishes");
     QTest::addColumn<QByteArray>("cause");
     QTest::newRow("a platform that Qt has no plugin for")
-        << false << QByteArray("nonesuch") << false << QByteArray("\"nonesuch\"");
+        << false << QByteArray("nonesuch") << false << false << QByteArray("\"nonesuch\"");
     // A thread's stack is as large as the main thread's may grow, so with
     // that limit larger than the address space can hold beside the main
     // stack's room, no thread starts, neither the font configuration's nor
     // Qt's own; the probe's child still does.
     QTest::newRow("on X, with no thread able to start")
-        << true << QByteArray() << true << QByteArray("Thread creation error");
+        << true << QByteArray() << true << false << QByteArray("Thread creation error");
+    QTest::newRow("on X, with the server gone between the probe and Qt's connection")
+        << true << QByteArray() << false << true << QByteArray("could not connect to display");
 }
 
 // Where Qt cannot start, the run ends with one line of the program's own
@@ -193,19 +199,29 @@ void TestStartup::qtThatCannotStartEndsInOneLine()
     QFETCH(bool, x11);
     QFETCH(QByteArray, chosenPlatform);
     QFETCH(bool, noThreads);
+    QFETCH(bool, vanishes);
     QFETCH(QByteArray, cause);
     if (x11 && !VANTREL_DISPLAY_SERVERS)
         QSKIP("no X server (Xvfb) on this platform");
+    if (vanishes && !VANTREL_DISPLAY_PROBES)
+        QSKIP("built without the display probes");
     const QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     std::unique_ptr<Xvfb> xvfb;
+    std::unique_ptr<RelayedDisplay> relayed;
     if (x11) {
         xvfb = std::make_unique<Xvfb>();
         QVERIFY2(!xvfb->display().isEmpty(), "Xvfb did not start");
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb->display()));
+    }
+    if (vanishes) {
+        // The probe's connection alone is passed on.
+        relayed = std::make_unique<RelayedDisplay>(xvfb->display(), 1);
+        QVERIFY2(!relayed->display().isEmpty(), "no display number free");
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(relayed->display()));
     }
     if (!chosenPlatform.isNull())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(chosenPlatform));
@@ -217,9 +233,42 @@ void TestStartup::qtThatCannotStartEndsInOneLine()
     QVERIFY2(!run.crashed, run.err.right(2000).constData());
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QByteArray());
-    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.count('\n') == 1, run.err.constData());
     QVERIFY2(run.err.startsWith("vantrel: ") && run.err.endsWith('\n'), run.err.constData());
     QVERIFY2(run.err.contains(cause), run.err.constData());
+}
+
+// The probe's connection to the X server is still open when Qt's own
+// comes: a server whose last client leaves resets, and drops a connection
+// that comes while it does, so that Qt, right after the probe, would find
+// no display.
+void TestStartup::probeConnectionOpenUntilQtConnects()
+{
+    if (!VANTREL_DISPLAY_SERVERS)
+        QSKIP("no X server (Xvfb) on this platform");
+    if (!VANTREL_DISPLAY_PROBES)
+        QSKIP("built without the display probes");
+    const QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const Xvfb xvfb;
+    QVERIFY2(!xvfb.display().isEmpty(), "Xvfb did not start");
+    const RelayedDisplay relayed(xvfb.display(), 64);
+    QVERIFY2(!relayed.display().isEmpty(), "no display number free");
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(relayed.display()));
+    // The relay passes no file descriptors, by which Qt has the server's
+    // shared memory for the windows' images.
+    environment.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+
+    QProcess process;
+    const Run run = startRun(process, environment);
+    QVERIFY2(!run.crashed, run.err.right(2000).constData());
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.contains("platform xcb\n"), run.out.constData());
+    QVERIFY(relayed.accepted() >= 2);
+    QVERIFY(relayed.firstOpenAsSecondCame());
 }
 
 int main(int argc, char **argv)
