@@ -637,6 +637,24 @@ def step_console(linux_program):
     print("a console of 80 columns: {} lines, {} writes shown".format(
         expected.count("\n"), console.screen_updates()))
 
+    # Ctrl+C ends it with the console's code pages as they were. A parent
+    # that shares the console and outlives the program, as cmd does on
+    # Windows (Wine's cmd ends on Ctrl+C with it), tells what the console
+    # was left with.
+    parent = os.environ["VANTREL_CONSOLE_PARENT"]
+    console = Console(["wine", parent, "850", wine_path_of(program), "--explain"], 80)
+    try:
+        console.wait_for("the console in charge of the terminal", lambda text: console.raw())
+        console.type("Ann\r")
+        console.wait_for("Ann explained", lambda text: "\n  Number    " in text)
+        console.type("\x03")
+        console.wait_for("the parent's line", lambda text: "console left with" in text)
+    finally:
+        console.finish()
+    check("console left with input code page 850, output code page 850;" in console.text(),
+          "after Ctrl+C: {!r}".format(console.text()[-200:]))
+    print("Ctrl+C: the console's code page 850 given back")
+
     # Piped by cmd's echo, in the console's code page.
     expected = subprocess.run([linux_program, "--explain", "--json", name], capture_output=True,
                               check=True).stdout
