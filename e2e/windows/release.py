@@ -42,12 +42,15 @@ def package(kind):
     return os.path.join(build(), "{}-{}".format(FOLDER, kind))
 
 
+def release_epoch():
+    return int(os.environ.get("SOURCE_DATE_EPOCH") or subprocess.run(
+        ["git", "-C", SOURCE, "log", "-1", "--format=%ct", "HEAD"], capture_output=True,
+        text=True, check=True).stdout.strip())
+
+
 def release_time():
     """The commit's time as a zip holds it: UTC, seconds in twos."""
-    epoch = os.environ.get("SOURCE_DATE_EPOCH") or subprocess.run(
-        ["git", "-C", SOURCE, "log", "-1", "--format=%ct", "HEAD"], capture_output=True,
-        text=True, check=True).stdout.strip()
-    moment = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
+    moment = datetime.datetime.fromtimestamp(release_epoch(), datetime.timezone.utc)
     return moment.timetuple()[:5] + (moment.second - moment.second % 2,)
 
 
@@ -78,6 +81,18 @@ class Portable(unittest.TestCase):
         wrong = [(i.filename, i.date_time) for i in self.zip.infolist()
                  if i.date_time != expected]
         self.assertEqual(wrong, [], "the commit's time is {}".format(expected))
+
+    def test_executables_are_dated_by_the_commit(self):
+        # The time in each PE header, which strip writes, is the release's
+        # too, not the build's.
+        epoch = release_epoch()
+        for name in self.names:
+            if name.endswith((".exe", ".com", ".dll")):
+                data = self.zip.read(name)
+                header = int.from_bytes(data[0x3C:0x40], "little")
+                self.assertEqual(data[header:header + 4], b"PE\0\0", name)
+                stamp = int.from_bytes(data[header + 8:header + 12], "little")
+                self.assertEqual(stamp, epoch, name)
 
     def test_qt_plugins_as_qt_deploys_them(self):
         # windeployqt's rules for Gui and Widgets: the Windows platform
@@ -447,7 +462,8 @@ class TimeStampAuthority:
 
 class Signing(unittest.TestCase):
     """The packages made again from the build's installed tree, signed with
-    a certificate made here; every executable a user runs must verify."""
+    a certificate made here; every executable a user runs must verify.
+    Made again unsigned, they are the build's to the byte."""
 
     PASSWORD = "throw-away pass phrase"
 
@@ -536,6 +552,18 @@ class Signing(unittest.TestCase):
         path = os.path.join(prefix, "drive_c", "vantrel-signed", "uninstall.exe")
         self.assertTrue(os.path.exists(path), "the signed installer wrote no uninstaller")
         return path
+
+    def test_made_again_the_same_bytes(self):
+        # Unsigned, from the same installed tree at the same commit: the
+        # same zip and source, byte for byte (strip's PE time included).
+        folder = os.path.join(self.work, "again")
+        os.mkdir(folder)
+        result, _, outputs = self.make_packages(folder, {})
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        for kind, made in (("portable.zip", outputs["zip"]),
+                           ("source.tar.gz", outputs["source"])):
+            with open(made, "rb") as a, open(package(kind), "rb") as b:
+                self.assertTrue(a.read() == b.read(), "{} differs".format(kind))
 
     def test_unsigned_without_a_certificate(self):
         ok, said = signature(package("setup.exe"), self.ca)

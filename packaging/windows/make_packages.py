@@ -42,9 +42,9 @@ def windows(path):
     return path.replace("/", "\\")
 
 
-def release_time(source):
-    """The release's time as a zip stores it: SOURCE_DATE_EPOCH, or the
-    time of the commit the source is at, in UTC."""
+def release_epoch(source):
+    """The release's time: SOURCE_DATE_EPOCH, or the time of the commit the
+    source is at."""
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
     if not epoch:
         out = subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct", "HEAD"],
@@ -53,7 +53,12 @@ def release_time(source):
             sys.exit(f"{source}: no commit to date the release by, and no SOURCE_DATE_EPOCH: "
                      f"{out.stderr.strip()}")
         epoch = out.stdout.strip()
-    moment = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
+    return int(epoch)
+
+
+def zip_time(epoch):
+    """A time as a zip stores it, in UTC."""
+    moment = datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc)
     # A zip's times begin in 1980 and count seconds in twos.
     moment = max(moment, datetime.datetime(1980, 1, 1, tzinfo=datetime.timezone.utc))
     return moment.timetuple()[:5] + (moment.second - moment.second % 2,)
@@ -112,13 +117,21 @@ def main():
     args = parser.parse_args()
 
     sign = [sys.executable, args.sign, "--url", args.sign_url]
-    date_time = release_time(args.source)
+    epoch = release_epoch(args.source)
+    date_time = zip_time(epoch)
 
     files, folders = tree(args.stage)
     # The libraries as they come are built with their symbols; the
-    # program's own executables CMake has stripped already.
+    # program's own executables CMake has stripped already. strip writes
+    # the time into each file's PE header, the current one unless
+    # SOURCE_DATE_EPOCH names another: the release's, so that the same
+    # files come out the same every time (the executables again for that).
+    strip_environment = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch))
     libraries = [os.path.join(args.stage, f) for f in files if f.endswith(".dll")]
-    subprocess.run([args.strip, "--strip-unneeded", *libraries], check=True)
+    subprocess.run([args.strip, "--strip-unneeded", *libraries], check=True,
+                   env=strip_environment)
+    executables = [os.path.join(args.stage, f) for f in files if f.endswith((".exe", ".com"))]
+    subprocess.run([args.strip, *executables], check=True, env=strip_environment)
     if "vantrel.exe" not in files:
         sys.exit(f"{args.stage}: no vantrel.exe installed")
     subprocess.run([*sign, *(os.path.join(args.stage, f) for f in ("vantrel.exe", "vantrel.com"))],
