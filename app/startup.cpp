@@ -14,6 +14,7 @@
 #include "app/qtstartwatch.h"
 #include "desktop/motion.h"
 #include "desktop/platform.h"
+#include "desktop/sessionbus.h"
 #include "desktop/settings.h"
 #include "engine/module1.h"
 #include "forms/accessibility.h"
@@ -35,6 +36,11 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
         std::fprintf(stderr, "vantrel: %s\n", qPrintable(display.problem));
         return 1;
     }
+    // Before Qt starts: its accessibility bridge connects as soon as a
+    // window is made.
+    const QString busProblem = desktop::prepareSessionBus();
+    if (!busProblem.isEmpty())
+        std::fprintf(stderr, "vantrel: %s\n", qPrintable(busProblem));
     desktop::PlatformForStart platform(display.platform);
     std::optional<QtStartWatch> qtStart(std::in_place);
     QApplication app(argc, argv);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "tests/app/relayeddisplay.h"
+#include "tests/app/runprocesses.h"
 #include "tests/app/stacklimit.h"
 #include "tests/desktop/displayservers.h"
 #include "vantrel/version.h"
@@ -30,12 +32,18 @@ private slots:
     void qtThatCannotStartEndsInOneLine_data();
     void qtThatCannotStartEndsInOneLine();
     void probeConnectionOpenUntilQtConnects();
+    void silentBusIsLeftOut_data();
+    void silentBusIsLeftOut();
+    void noBusLeavesNoProcess();
 };
 
 namespace {
 
 // Given as the first argument, it makes this binary the program's run.
 const char runArgument[] = "--run-the-program";
+// Given after it, the run stays a while after its window is shown, past
+// the time the settings sources begin to follow their sources.
+const char stayArgument[] = "--stay";
 
 void reportTeardown()
 {
@@ -49,10 +57,10 @@ void reportTeardown()
 // would find, once the main window is shown, and then ends the way a user
 // does, every window gone. Each report stays in stdio's buffer, standard
 // output being a pipe, until the run flushes it.
-int runProgram(char *program)
+int runProgram(char *program, bool stay)
 {
     char *argv[] = {program, nullptr};
-    const int status = app::vantrelMain(1, argv, {}, [](app::Program &running) {
+    const int status = app::vantrelMain(1, argv, {}, [stay](app::Program &running) {
         // Run as the application object goes, by Qt's own teardown.
         qAddPostRoutine(reportTeardown);
         std::printf("QT_QPA_PLATFORM %s\n", qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
@@ -61,6 +69,8 @@ int runProgram(char *program)
         std::printf("desktop file name %s\n", qPrintable(QGuiApplication::desktopFileName()));
         std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
         std::printf("shown %d\n", int(QTest::qWaitForWindowExposed(running.form1.get(), 120000)));
+        if (stay)
+            QTest::qWait(1500);
         QMetaObject::invokeMethod(
             qApp, [&running] { running.end(); }, Qt::QueuedConnection);
     });
@@ -76,11 +86,14 @@ struct Run {
 };
 
 // The run in process, which may have been given limits of its own.
-Run startRun(QProcess &process, const QProcessEnvironment &environment)
+Run startRun(QProcess &process, const QProcessEnvironment &environment, bool stay = false)
 {
     process.setProcessEnvironment(environment);
+    QStringList arguments{QString::fromLatin1(runArgument)};
+    if (stay)
+        arguments.append(QString::fromLatin1(stayArgument));
     // Read as text: the run's lines end as the platform ends them.
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(runArgument)},
+    process.start(QCoreApplication::applicationFilePath(), arguments,
                   QIODevice::ReadWrite | QIODevice::Text);
     // A run that hangs as it ends is what this catches; the bound only
     // keeps it from holding the suite.
@@ -271,10 +284,110 @@ void TestStartup::probeConnectionOpenUntilQtConnects()
     QVERIFY(relayed.firstOpenAsSecondCame());
 }
 
+void TestStartup::silentBusIsLeftOut_data()
+{
+    QTest::addColumn<bool>("wayland"); // weston; else Xvfb
+    // Where the bus is found: named in DBUS_SESSION_BUS_ADDRESS, or else
+    // the user's bus in the runtime folder.
+    QTest::addColumn<bool>("named");
+    // AT_SPI_BUS_ADDRESS naming a bus that is not there, so that Qt's
+    // accessibility bridge does not ask the session bus for one.
+    QTest::addColumn<bool>("accessibilityBusNamed");
+    QTest::newRow("on X, the bus named") << false << true << false;
+    QTest::newRow("on X, the accessibility bus named elsewhere") << false << true << true;
+    QTest::newRow("on Wayland, the bus in the runtime folder") << true << false << false;
+}
+
+// A session bus that takes connections and never answers (a stopped
+// dbus-daemon) is found out before anything waits on it: the window is
+// shown, the settings sources follow the files alone, and one line says
+// why the bus is not used.
+void TestStartup::silentBusIsLeftOut()
+{
+    QFETCH(bool, wayland);
+    QFETCH(bool, named);
+    QFETCH(bool, accessibilityBusNamed);
+    if (!VANTREL_DISPLAY_SERVERS)
+        QSKIP("no X server (Xvfb) nor Wayland compositor (weston) on this platform");
+    const QTemporaryDir runtime;
+    const QString busPath = QDir(runtime.path()).filePath(QStringLiteral("bus"));
+    SilentSocket bus;
+    QVERIFY2(bus.listen(busPath), qPrintable(busPath));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                             "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.path());
+    if (named)
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + busPath);
+    if (accessibilityBusNamed)
+        environment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + busPath + QStringLiteral("-none"));
+    std::unique_ptr<Xvfb> xvfb;
+    std::unique_ptr<Weston> weston;
+    if (wayland) {
+        const QByteArray socket("vantrel-test-startup-bus");
+        weston = std::make_unique<Weston>(runtime.path(), socket);
+        QVERIFY2(weston->started(), "weston did not start");
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(socket));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    } else {
+        xvfb = std::make_unique<Xvfb>();
+        QVERIFY2(!xvfb->display().isEmpty(), "Xvfb did not start");
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb->display()));
+    }
+
+    QProcess process;
+    const Run run = startRun(process, environment, true);
+    QVERIFY2(!run.crashed, run.err.right(2000).constData());
+    QVERIFY2(run.out.contains("shown 1\n"), (run.out + run.err.right(2000)).constData());
+    QCOMPARE(run.status, 0);
+    QByteArrayList ownLines;
+    for (const QByteArray &line : run.err.split('\n'))
+        if (line.startsWith("vantrel: "))
+            ownLines.append(line);
+    QCOMPARE(ownLines.size(), 1);
+    QVERIFY2(ownLines.front().contains("session bus (unix:path=" + busPath.toLocal8Bit() +
+                                       ") does not answer"),
+             ownLines.front().constData());
+}
+
+// With no session bus at all on X, neither the bus library nor Qt's
+// accessibility bridge starts one (dbus-launch and a dbus-daemon, which
+// would outlive the run): every process the run started has ended with it.
+void TestStartup::noBusLeavesNoProcess()
+{
+    if (!VANTREL_DISPLAY_SERVERS)
+        QSKIP("no X server (Xvfb) on this platform");
+    const QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                             "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // Every process the run starts inherits this, and is found by it.
+    const QByteArray mark = "VANTREL_TEST_RUN=" + QFileInfo(runtime.path()).fileName().toLatin1();
+    environment.insert(QString::fromLatin1(mark.first(mark.indexOf('='))),
+                       QString::fromLatin1(mark.sliced(mark.indexOf('=') + 1)));
+    Xvfb xvfb;
+    QVERIFY2(!xvfb.display().isEmpty(), "Xvfb did not start");
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb.display()));
+
+    QProcess process;
+    const Run run = startRun(process, environment);
+    QVERIFY2(!run.crashed, run.err.right(2000).constData());
+    QVERIFY2(run.out.contains("shown 1\n"), (run.out + run.err.right(2000)).constData());
+    QCOMPARE(run.status, 0);
+    const QStringList left = endProcessesMarked(mark);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+}
+
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], runArgument) == 0)
-        return runProgram(argv[0]);
+        return runProgram(argv[0], argc > 2 && std::strcmp(argv[2], stayArgument) == 0);
     QCoreApplication application(argc, argv);
     TestStartup test;
     return QTest::qExec(&test, argc, argv);
