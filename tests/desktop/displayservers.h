@@ -44,6 +44,26 @@ private:
     QByteArray m_display;
 };
 
+// Whether the socket at `path` takes connections. Its file is there from
+// the moment it is bound, before it listens; Linux lists each socket that
+// listens in /proc/net/unix with __SO_ACCEPTCON among its flags.
+inline bool listeningAt(const QString &path)
+{
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    if (!sockets.open(QIODevice::ReadOnly))
+        return false;
+    constexpr unsigned acceptsConnections = 0x10000;
+    const QByteArray wanted = QFile::encodeName(path);
+    for (const QByteArray &line : sockets.readAll().split('\n')) {
+        // Num RefCount Protocol Flags Type St Inode Path
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 8 && fields[7] == wanted &&
+            (fields[3].toUInt(nullptr, 16) & acceptsConnections))
+            return true;
+    }
+    return false;
+}
+
 // Weston, headless, at the socket `name` in `runtimeDirectory`: a real
 // Wayland compositor for the suites that start on one.
 class Weston {
@@ -61,9 +81,13 @@ public:
                          QStringLiteral("--socket=") + QString::fromLatin1(name),
                          QStringLiteral("--idle-time=0")});
         const QString socket = runtimeDirectory + u'/' + QString::fromLatin1(name);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || m_process.state() == QProcess::NotRunning,
+        // Until QProcess has heard that the program started, its state is
+        // Starting, whatever the program has done since.
+        if (!m_process.waitForStarted(60000))
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(listeningAt(socket) || m_process.state() == QProcess::NotRunning,
                                  60000);
-        m_started = QFile::exists(socket) && m_process.state() == QProcess::Running;
+        m_started = listeningAt(socket) && m_process.state() == QProcess::Running;
     }
     ~Weston()
     {
