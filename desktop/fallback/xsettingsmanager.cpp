@@ -12,4 +12,6 @@ QByteArray xsettingsProperty() { return {}; }
 
 void watchXsettings(QObject &, std::function<void()>) {}
 
+void refuseMalformedXsettings(QObject &) {}
+
 } // namespace desktop

@@ -43,6 +43,7 @@ class XsettingsSource : public SettingsSource {
 public:
     explicit XsettingsSource(std::chrono::milliseconds followAfter)
     {
+        refuseMalformedXsettings(*this);
         read();
         QTimer::singleShot(followAfter, this, [this] {
             watchXsettings(*this, [this] { update(); });

@@ -130,6 +130,12 @@ std::optional<QByteArray> xsettingsThemeName(QByteArrayView property)
     return read ? theme : std::nullopt;
 }
 
+bool xsettingsWellFormed(QByteArrayView property)
+{
+    return readXsettings(property,
+                         [](QByteArrayView, std::uint32_t, std::uint32_t, QByteArrayView) {});
+}
+
 bool isHighContrastTheme(QByteArrayView themeName)
 {
     return themeName == QByteArrayView("HighContrast") ||

@@ -20,6 +20,13 @@ std::optional<bool> xsettingsEnableAnimations(QByteArrayView property);
 // uses; nothing likewise.
 std::optional<QByteArray> xsettingsThemeName(QByteArrayView property);
 
+// Whether the property is one that reads to its end: its byte order,
+// count and every setting's lengths and type within the bytes it has. Qt
+// 6.4's X platform reads a property that is not with the server grabbed,
+// and on some (a count past the settings there, a length that reads as
+// negative) goes on reading for minutes.
+bool xsettingsWellFormed(QByteArrayView property);
+
 // Whether a theme of that name is one of GNOME's high-contrast themes.
 bool isHighContrastTheme(QByteArrayView themeName);
 

@@ -24,4 +24,13 @@ QByteArray xsettingsProperty();
 // as long as context lives; nothing without an X display.
 void watchXsettings(QObject &context, std::function<void()> changed);
 
+// Ends the program with its one line and status 1 when a manager's
+// property turns to one of another type or not well formed: Qt's X
+// platform reads each change it hears of with the server grabbed, and
+// such a property holds that reading, and every other client of the
+// display, for minutes or for ever. The change is heard here before Qt
+// hears of it, and kept from Qt. For as long as context lives; nothing
+// without an X display.
+void refuseMalformedXsettings(QObject &context);
+
 } // namespace desktop

@@ -70,6 +70,11 @@ QString x11Problem(const DisplaySetting &setting, const X11Answer &answer)
                               "are of type %3, not _XSETTINGS_SETTINGS, and Qt's X platform "
                               "would wait on them for ever")
             .arg(display, source, quoted(answer.reason));
+    case Outcome::SettingsMalformed:
+        return QStringLiteral("the desktop settings (XSETTINGS) on the X display %1 named by %2 "
+                              "are not well formed, and Qt's X platform would hold the display "
+                              "while it reads them")
+            .arg(display, source);
     case Outcome::Opened:
     case Outcome::NotThere:
         break;

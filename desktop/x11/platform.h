@@ -38,6 +38,10 @@ struct X11Answer {
         // ask for again and again, with the server grabbed, for ever;
         // `reason` names the type.
         SettingsUnreadable,
+        // The desktop's XSETTINGS of their own type but not well formed,
+        // which Qt 6.4's X platform may read for minutes with the server
+        // grabbed.
+        SettingsMalformed,
     };
     Outcome outcome = Outcome::NotThere;
     QByteArray reason;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -23,6 +24,8 @@
 #include <vector>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
+
+#include "desktop/freedesktop/xsettings.h"
 
 // The display probes where the program is built for X11 and Wayland: each
 // connection is opened in a child process, so that a server that takes the
@@ -183,7 +186,13 @@ ChildEnd runInChild(const std::function<int(int handOverChannel)> &probe,
 // How the child that connects to an X server tells the parent what it
 // found. A refusal is told apart from no server at all by the reason xcb
 // wrote.
-enum ChildStatus { ChildOpened = 0, ChildNotOpened = 10, ChildGarbled = 11, ChildSettings = 12 };
+enum ChildStatus {
+    ChildOpened = 0,
+    ChildNotOpened = 10,
+    ChildGarbled = 11,
+    ChildSettings = 12,
+    ChildSettingsMalformed = 13
+};
 
 xcb_atom_t existingAtom(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
 {
@@ -191,6 +200,25 @@ xcb_atom_t existingAtom(xcb_connection_t *connection, xcb_intern_atom_cookie_t c
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return atom;
+}
+
+// Whether the manager's property of its own type is one Qt 6.4 reads to
+// its end; one that the program's own reading refuses may hold Qt's
+// reading, and the server it has grabbed, for minutes.
+bool settingsWellFormed(xcb_connection_t *connection, xcb_window_t manager, xcb_atom_t settings)
+{
+    xcb_get_property_reply_t *property =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, manager, settings, settings, 0,
+                                                std::numeric_limits<std::uint32_t>::max() / 4),
+                               nullptr);
+    // A property gone since is no longer Qt's to read.
+    const bool wellFormed = !property || property->type != settings ||
+                            xsettingsWellFormed(QByteArrayView(
+                                static_cast<const char *>(xcb_get_property_value(property)),
+                                xcb_get_property_value_length(property)));
+    free(property);
+    return wellFormed;
 }
 
 // Qt 6.4 reads each screen's XSETTINGS asking for the type
@@ -227,7 +255,10 @@ ChildStatus checkSettings(xcb_connection_t *connection)
         const bool unreadable =
             property && property->type != settings && property->bytes_after != 0;
         const xcb_atom_t type = property ? property->type : xcb_atom_t(XCB_ATOM_NONE);
+        const std::uint32_t length = property ? property->bytes_after : 0;
         free(property);
+        if (type == settings && length != 0 && !settingsWellFormed(connection, manager, settings))
+            return ChildSettingsMalformed;
         if (!unreadable)
             continue;
         xcb_get_atom_name_reply_t *name =
@@ -298,6 +329,8 @@ X11Answer probeX11(const QByteArray &display, std::chrono::milliseconds timeout,
         return {end.said.isEmpty() ? Outcome::NotThere : Outcome::Refused, end.said};
     case ChildSettings:
         return {Outcome::SettingsUnreadable, end.said};
+    case ChildSettingsMalformed:
+        return {Outcome::SettingsMalformed, {}};
     default:
         return {Outcome::Garbled, {}};
     }

@@ -6,10 +6,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 
+#include "desktop/freedesktop/xsettings.h"
 #include "desktop/x11/connection.h"
 
 // The XSETTINGS manager of screen 0 on Qt's own X connection.
@@ -121,7 +123,77 @@ private:
     std::function<void()> m_changed;
 };
 
+// The changes of any manager's property, looked at before Qt reads them.
+class MalformedXsettingsRefusal : public QObject, public QAbstractNativeEventFilter {
+public:
+    MalformedXsettingsRefusal(QObject &context, xcb_connection_t *connection)
+        : QObject(&context), m_connection(connection)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~MalformedXsettingsRefusal() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != QByteArrayView("xcb_generic_event_t"))
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        const xcb_atom_t settings = atoms(m_connection)[XsettingsSettings];
+        if (settings == XCB_ATOM_NONE || notify->atom != settings)
+            return false;
+        if (m_refused)
+            return true;
+        if (notify->state != XCB_PROPERTY_NEW_VALUE || readable(notify->window, settings))
+            return false;
+        m_refused = true;
+        std::fprintf(stderr, "vantrel: the desktop settings (XSETTINGS) on the X display changed "
+                             "to ones that are not well formed, and Qt's X platform would hold "
+                             "the display while it reads them\n");
+        std::fflush(stderr);
+        QCoreApplication::exit(1);
+        return true;
+    }
+
+private:
+    // Whether the property as it is now is one Qt reads to its end: of its
+    // own type and well formed, or gone.
+    bool readable(xcb_window_t window, xcb_atom_t settings)
+    {
+        xcb_generic_error_t *error = nullptr;
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, window, settings, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                             std::numeric_limits<std::uint32_t>::max() / 4),
+            &error);
+        free(error);
+        // An empty property of any type Qt reads at once.
+        bool result = !reply || xcb_get_property_value_length(reply) == 0;
+        if (!result && reply->type == settings)
+            result = xsettingsWellFormed(
+                QByteArrayView(static_cast<const char *>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply)));
+        free(reply);
+        return result;
+    }
+
+    xcb_connection_t *m_connection;
+    bool m_refused = false;
+};
+
 } // namespace
+
+void refuseMalformedXsettings(QObject &context)
+{
+    if (xcb_connection_t *connection = x11::connection())
+        new MalformedXsettingsRefusal(context, connection);
+}
 
 void watchXsettings(QObject &context, std::function<void()> changed)
 {

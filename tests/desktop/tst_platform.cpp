@@ -45,6 +45,8 @@ private slots:
     void workMeanwhileRunsOnce();
     void startIsRefusedInOneLine_data();
     void startIsRefusedInOneLine();
+    void settingsTurnedMalformedEndTheProgram_data();
+    void settingsTurnedMalformedEndTheProgram();
 };
 
 namespace {
@@ -214,6 +216,14 @@ void TestPlatform::displayIsChosen_data()
                           "platform would wait on them for ever") +
                needs
         << QByteArray("STRING") << false;
+    QTest::newRow("X settings that would hold Qt and the display")
+        << QByteArray() << QByteArray(":0") << QByteArray() << Outcome::SettingsMalformed
+        << WaylandOutcome::NotThere << QByteArray()
+        << QStringLiteral("the desktop settings (XSETTINGS) on the X display \":0\" named by "
+                          "DISPLAY are not well formed, and Qt's X platform would hold the "
+                          "display while it reads them") +
+               needs
+        << QByteArray() << false;
     QTest::newRow("X silent and Wayland not served")
         << QByteArray() << QByteArray(":78") << QByteArray("wayland-9") << Outcome::Silent
         << WaylandOutcome::NotThere << QByteArray()
@@ -581,7 +591,7 @@ public:
         xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
         for (int i = 0; i < screenNumber; ++i)
             xcb_screen_next(&screen);
-        const xcb_window_t window = xcb_generate_id(m_connection);
+        const xcb_window_t window = m_window = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen.data->root, 0, 0, 1, 1,
                           0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         QByteArray settings("\0\0\0\0\0\0\0\0\1\0\0\0", 12);
@@ -598,6 +608,24 @@ public:
         free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
     ~SettingsManager() { xcb_disconnect(m_connection); }
+
+    // Puts `bytes` of `type` in place of the property, as xprop -set does.
+    void replace(const QByteArray &type, const QByteArray &bytes)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window,
+                            atom("_XSETTINGS_SETTINGS"), atom(type), 8, std::uint32_t(bytes.size()),
+                            bytes.constData());
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    // A property of 56 bytes that claims 0xFFFFFFFF settings, its first a
+    // string whose length reads as -12 taken as signed.
+    static QByteArray malformed()
+    {
+        QByteArray bytes("\0\0\0\0\0\0\0\0\xff\xff\xff\xff", 12);
+        bytes += QByteArray("\1\0\x0d\0Net/ThemeName\0\0\0\0\0\0\0\xf4\xff\xff\xff", 28);
+        return bytes + QByteArray(56 - bytes.size(), 'x');
+    }
     SettingsManager(const SettingsManager &) = delete;
     SettingsManager &operator=(const SettingsManager &) = delete;
 
@@ -614,6 +642,7 @@ private:
     }
 
     xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
 };
 
 // The desktop a row needs: a fake or real X server, its authority and
@@ -633,6 +662,7 @@ enum class Desktop {
     WrongSettingsOnScreen1,
     EmptyWrongSettings,
     Settings,
+    MalformedSettings,
     // Wayland compositors, at a socket in a runtime directory of the test's
     // own: fakes, weston, and a name with no runtime directory to look in.
     WaylandSilent,
@@ -749,6 +779,7 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
     case Desktop::WrongSettings:
     case Desktop::EmptyWrongSettings:
     case Desktop::Settings:
+    case Desktop::MalformedSettings:
         up.xvfb = std::make_unique<Xvfb>();
         break;
     case Desktop::WrongSettingsOnScreen1:
@@ -768,8 +799,10 @@ void bringUp(Desktop desktop, const QTemporaryDir &scratch, DesktopUp &up)
     }
     up.display = up.xvfb->display();
     QVERIFY2(!up.display.isEmpty(), "Xvfb did not start");
-    if (desktop == Desktop::Settings)
+    if (desktop == Desktop::Settings || desktop == Desktop::MalformedSettings)
         up.settings = std::make_unique<SettingsManager>(up.display, "_XSETTINGS_SETTINGS");
+    if (desktop == Desktop::MalformedSettings)
+        up.settings->replace("_XSETTINGS_SETTINGS", SettingsManager::malformed());
     else if (desktop == Desktop::WrongSettings)
         up.settings = std::make_unique<SettingsManager>(up.display, "STRING");
     else if (desktop == Desktop::WrongSettingsOnScreen1)
@@ -817,6 +850,8 @@ void TestPlatform::x11ServersAreAnswered_data()
     QTest::newRow("settings of the wrong type on the second screen are found")
         << Desktop::WrongSettingsOnScreen1 << Outcome::SettingsUnreadable << QByteArray("STRING")
         << false;
+    QTest::newRow("settings of their own type that do not read to their end are found")
+        << Desktop::MalformedSettings << Outcome::SettingsMalformed << QByteArray() << false;
     QTest::newRow("empty settings of the wrong type open, as Qt reads them at once")
         << Desktop::EmptyWrongSettings << Outcome::Opened << QByteArray() << false;
 }
@@ -978,6 +1013,10 @@ void TestPlatform::startIsRefusedInOneLine_data()
                           "authorization protocol specified\")");
     QTest::newRow("settings that would stop Qt")
         << Desktop::WrongSettings << QStringList() << QStringLiteral("are of type \"STRING\"");
+    QTest::newRow("settings that would hold Qt's reading and the display")
+        << Desktop::MalformedSettings << QStringList()
+        << QStringLiteral("are not well formed, and Qt's X platform would hold the display "
+                          "while it reads them");
     QTest::newRow("control characters in -display")
         << Desktop::Silent
         << QStringList{QStringLiteral("-display"), QStringLiteral("\x1b]0;x\x07")}
@@ -1042,6 +1081,89 @@ void TestPlatform::startIsRefusedInOneLine()
     QVERIFY2(QString::fromUtf8(error).contains(cause), error.constData());
     for (const char c : error.chopped(1))
         QVERIFY2(c >= ' ' && c != '\x7f', error.constData());
+}
+
+void TestPlatform::settingsTurnedMalformedEndTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("typed again as a string, as xprop -set does")
+        << QByteArray("STRING") << QByteArray("abc");
+    QTest::newRow("of their own type, not reading to their end")
+        << QByteArray("_XSETTINGS_SETTINGS") << SettingsManager::malformed();
+}
+
+namespace {
+
+// Whether a window of the program's is mapped on the display: with no
+// window manager there, its windows are the root's children.
+bool windowShown(xcb_connection_t *connection)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t *tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    bool shown = false;
+    for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, xcb_query_tree_children(tree)[i]),
+            nullptr);
+        shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+    }
+    free(tree);
+    return shown;
+}
+
+} // namespace
+
+// Settings that turn, while the program runs, to a property Qt's X
+// platform would read for minutes or for ever with the server grabbed end
+// the program in its one line, and leave the display to its other clients.
+void TestPlatform::settingsTurnedMalformedEndTheProgram()
+{
+    if (!desktop::connectionProbes().x11)
+        QSKIP("built without the X11 and Wayland client code");
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, bytes);
+    const QTemporaryDir scratch;
+    DesktopUp up;
+    bringUp(Desktop::Settings, scratch, up);
+    if (QTest::currentTestFailed())
+        return;
+    xcb_connection_t *watcher = xcb_connect(up.display.constData(), nullptr);
+    const auto disconnect = qScopeGuard([watcher] { xcb_disconnect(watcher); });
+    QVERIFY(!xcb_connection_has_error(watcher));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("XAUTHORITY"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(up.display));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTREL_PROGRAM));
+    const auto end = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished(30000);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(watcher) || program.state() == QProcess::NotRunning,
+                             120000);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    up.settings->replace(type, bytes);
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QByteArray error = program.readAllStandardError();
+    QVERIFY2(error.count('\n') == 1, error.constData());
+    QVERIFY2(error.startsWith("vantrel: the desktop settings (XSETTINGS)") && error.endsWith("\n"),
+             error.constData());
+    // The server is not left grabbed.
+    xcb_get_input_focus_reply_t *focus =
+        xcb_get_input_focus_reply(watcher, xcb_get_input_focus(watcher), nullptr);
+    QVERIFY(focus);
+    free(focus);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)
