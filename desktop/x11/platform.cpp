@@ -103,11 +103,18 @@ QString waylandProblem(const QByteArray &display, const WaylandAnswer &answer)
                    ? subject + QStringLiteral(" did not answer as a Wayland compositor does")
                    : subject +
                          QStringLiteral(" answered with an error (%1)").arg(quoted(answer.reason));
+    case WaylandOutcome::NotHandedOver:
+        return QStringLiteral("the Wayland connection WAYLAND_SOCKET hands over (%1) is no open "
+                              "socket")
+            .arg(quoted(answer.reason));
     case WaylandOutcome::Opened:
     case WaylandOutcome::NotThere:
         break;
     }
-    return QStringLiteral("cannot connect to the Wayland display %1%2").arg(name, source);
+    const QString problem =
+        QStringLiteral("cannot connect to the Wayland display %1%2").arg(name, source);
+    return answer.reason.isEmpty() ? problem
+                                   : problem + QStringLiteral(" (%1)").arg(quoted(answer.reason));
 }
 
 // The user's own choice is Qt's to carry out; only a display that it
@@ -173,7 +180,7 @@ DisplayChoice chooseDisplay(const DisplaySetting &setting, const DisplayProbes &
     else if (!wayland)
         problem = x11Problem(setting, answer);
     else if (answer.outcome == Outcome::NotThere &&
-             waylandAnswer.outcome == WaylandOutcome::NotThere)
+             waylandAnswer.outcome == WaylandOutcome::NotThere && waylandAnswer.reason.isEmpty())
         problem = x11Problem(setting, answer) +
                   QStringLiteral(", nor the Wayland display %1 named by WAYLAND_DISPLAY")
                       .arg(quoted(setting.waylandDisplay));

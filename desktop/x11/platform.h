@@ -56,6 +56,8 @@ struct X11Answer {
 struct WaylandAnswer {
     enum class Outcome {
         Opened,
+        // `reason`, where there is one, is libwayland-client's words for it
+        // (no runtime directory) or the runtime directory not there.
         NotThere,
         // Nothing within displayAnswerTimeout: a compositor that is stopped,
         // or something else listening at its socket.
@@ -65,6 +67,9 @@ struct WaylandAnswer {
         // An error instead of the answer; `reason` holds libwayland-client's
         // words for it.
         Failed,
+        // WAYLAND_SOCKET, the connection a compositor hands the program it
+        // starts, names no open socket; `reason` is its value.
+        NotHandedOver,
     };
     Outcome outcome = Outcome::NotThere;
     QByteArray reason;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -390,8 +391,19 @@ WaylandAnswer probeWayland(const QByteArray &display, std::chrono::milliseconds 
     // A connection the compositor handed the program when it started it
     // is there already, and is Qt's: a probe's round trip on it would take
     // answers and object ids Qt's own connection counts on.
-    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+        // libwayland-client takes it for a descriptor if it reads as one
+        // and is open, and Qt aborts where it does not; one that is open
+        // but no socket would fail Qt's first round trip likewise.
+        const QByteArray handed = qgetenv("WAYLAND_SOCKET");
+        bool number = false;
+        const int descriptor = handed.toInt(&number);
+        struct stat status {};
+        if (!number || descriptor < 0 || fstat(descriptor, &status) != 0 ||
+            !S_ISSOCK(status.st_mode))
+            return {WaylandOutcome::NotHandedOver, handed};
         return {WaylandOutcome::Opened, {}};
+    }
     static const std::optional<WaylandClient> client = loadWaylandClient();
     // Without the library there is no Wayland client on this machine, and
     // Qt's Wayland platform could not start either.
@@ -415,8 +427,16 @@ WaylandAnswer probeWayland(const QByteArray &display, std::chrono::milliseconds 
         return {WaylandOutcome::Opened, {}};
     case WaylandNotThere:
         // What libwayland-client said of it (a runtime directory not set)
-        // is the program's line to say.
-        return {WaylandOutcome::NotThere, {}};
+        // is the reason; a runtime directory that is not there it does not
+        // name.
+        if (end.said.isEmpty() && !display.startsWith('/')) {
+            const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+            struct stat status {};
+            if (!runtime.isEmpty() &&
+                (stat(runtime.constData(), &status) != 0 || !S_ISDIR(status.st_mode)))
+                return {WaylandOutcome::NotThere, "XDG_RUNTIME_DIR names no folder: " + runtime};
+        }
+        return {WaylandOutcome::NotThere, end.said};
     case WaylandHungUp:
         return {WaylandOutcome::HungUp, {}};
     default:

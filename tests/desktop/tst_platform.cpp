@@ -314,6 +314,28 @@ void TestPlatform::displayIsChosen_data()
                           "connection without answering") +
                needs
         << QByteArray() << false;
+    QTest::newRow("Wayland not served, in libwayland-client's words")
+        << QByteArray() << QByteArray() << QByteArray("wayland-1") << Outcome::NotThere
+        << WaylandOutcome::NotThere << QByteArray()
+        << QStringLiteral("cannot connect to the Wayland display \"wayland-1\" named by "
+                          "WAYLAND_DISPLAY (\"error: XDG_RUNTIME_DIR not set\")") +
+               needs
+        << QByteArray("error: XDG_RUNTIME_DIR not set") << false;
+    QTest::newRow("X not served, and Wayland not served in libwayland-client's words")
+        << QByteArray() << QByteArray(":99") << QByteArray("wayland-1") << Outcome::NotThere
+        << WaylandOutcome::NotThere << QByteArray()
+        << QStringLiteral("cannot open the X display \":99\" named by DISPLAY, and cannot "
+                          "connect to the Wayland display \"wayland-1\" named by "
+                          "WAYLAND_DISPLAY (\"no runtime\")") +
+               needs
+        << QByteArray("no runtime") << false;
+    QTest::newRow("Wayland chosen, the connection handed over not open")
+        << QByteArray("wayland") << QByteArray() << QByteArray() << Outcome::Opened
+        << WaylandOutcome::NotHandedOver << QByteArray()
+        << QStringLiteral("the Wayland connection WAYLAND_SOCKET hands over (\"99\") is no "
+                          "open socket") +
+               needs
+        << QByteArray("99") << false;
     QTest::newRow("Wayland chosen through EGL, the display not served")
         << QByteArray("wayland-egl") << QByteArray(":0") << QByteArray("wayland-9")
         << Outcome::Opened << WaylandOutcome::NotThere << QByteArray()
@@ -1005,35 +1027,65 @@ void TestPlatform::startIsRefusedInOneLine_data()
     QTest::addColumn<Desktop>("desktop");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("cause");
+    QTest::addColumn<QStringList>("variables"); // NAME=value set, or NAME alone removed
     QTest::newRow("a server that never answers")
-        << Desktop::Silent << QStringList() << QStringLiteral("did not answer within 5 seconds");
+        << Desktop::Silent << QStringList() << QStringLiteral("did not answer within 5 seconds")
+        << QStringList();
     QTest::newRow("authorisation refused")
         << Desktop::Xvfb << QStringList()
         << QStringLiteral("refused authorisation (\"Authorization required, but no "
-                          "authorization protocol specified\")");
+                          "authorization protocol specified\")")
+        << QStringList();
     QTest::newRow("settings that would stop Qt")
-        << Desktop::WrongSettings << QStringList() << QStringLiteral("are of type \"STRING\"");
+        << Desktop::WrongSettings << QStringList() << QStringLiteral("are of type \"STRING\"")
+        << QStringList();
     QTest::newRow("settings that would hold Qt's reading and the display")
         << Desktop::MalformedSettings << QStringList()
         << QStringLiteral("are not well formed, and Qt's X platform would hold the display "
-                          "while it reads them");
+                          "while it reads them")
+        << QStringList();
     QTest::newRow("control characters in -display")
         << Desktop::Silent
         << QStringList{QStringLiteral("-display"), QStringLiteral("\x1b]0;x\x07")}
-        << QStringLiteral("cannot open the X display \"\\x1b]0;x\\x07\" named by -display");
+        << QStringLiteral("cannot open the X display \"\\x1b]0;x\\x07\" named by -display")
+        << QStringList();
     QTest::newRow("a Wayland compositor that never answers")
         << Desktop::WaylandSilent << QStringList()
         << QStringLiteral("the Wayland display \"vantrel-test-wayland\" named by WAYLAND_DISPLAY "
-                          "did not answer within 5 seconds");
+                          "did not answer within 5 seconds")
+        << QStringList();
     QTest::newRow("a Wayland compositor that hangs up at once")
         << Desktop::WaylandHangUp << QStringList()
         << QStringLiteral("the Wayland display \"vantrel-test-wayland\" named by WAYLAND_DISPLAY "
-                          "closed the connection without answering");
-    // libwayland-client says itself that it has no runtime directory.
+                          "closed the connection without answering")
+        << QStringList();
+    // libwayland-client says itself that it has no runtime directory, and
+    // its words are the reason.
     QTest::newRow("a Wayland display with no runtime directory to look in")
         << Desktop::NoRuntimeDirectory << QStringList()
         << QStringLiteral("cannot connect to the Wayland display \"vantrel-test-wayland\" "
-                          "named by WAYLAND_DISPLAY");
+                          "named by WAYLAND_DISPLAY (\"error: XDG_RUNTIME_DIR")
+        << QStringList();
+    QTest::newRow("a Wayland socket there, but no runtime directory to find it in")
+        << Desktop::WaylandSilent << QStringList()
+        << QStringLiteral("cannot connect to the Wayland display \"vantrel-test-wayland\" "
+                          "named by WAYLAND_DISPLAY (\"error: XDG_RUNTIME_DIR")
+        << QStringList{QStringLiteral("XDG_RUNTIME_DIR")};
+    QTest::newRow("a Wayland socket there, the runtime directory named not there")
+        << Desktop::WaylandSilent << QStringList()
+        << QStringLiteral("named by WAYLAND_DISPLAY (\"XDG_RUNTIME_DIR names no folder: "
+                          "/nonexistent/vantrel\")")
+        << QStringList{QStringLiteral("XDG_RUNTIME_DIR=/nonexistent/vantrel")};
+    QTest::newRow("a handed-over Wayland connection that is no number")
+        << Desktop::WaylandSilent << QStringList()
+        << QStringLiteral("the Wayland connection WAYLAND_SOCKET hands over (\"abc\") is no "
+                          "open socket")
+        << QStringList{QStringLiteral("WAYLAND_SOCKET=abc")};
+    QTest::newRow("a handed-over Wayland connection that is not open")
+        << Desktop::WaylandSilent << QStringList()
+        << QStringLiteral("the Wayland connection WAYLAND_SOCKET hands over (\"99\") is no "
+                          "open socket")
+        << QStringList{QStringLiteral("WAYLAND_SOCKET=99")};
 }
 
 // The built program, as a user starts it, says why it cannot start in
@@ -1046,6 +1098,7 @@ void TestPlatform::startIsRefusedInOneLine()
     QFETCH(Desktop, desktop);
     QFETCH(QStringList, arguments);
     QFETCH(QString, cause);
+    QFETCH(QStringList, variables);
     const QTemporaryDir scratch;
     DesktopUp up;
     bringUp(desktop, scratch, up);
@@ -1066,6 +1119,13 @@ void TestPlatform::startIsRefusedInOneLine()
         environment.remove(QStringLiteral("XAUTHORITY"));
     else
         environment.insert(QStringLiteral("XAUTHORITY"), QFile::decodeName(up.authority));
+    for (const QString &variable : std::as_const(variables)) {
+        const qsizetype equals = variable.indexOf(u'=');
+        if (equals < 0)
+            environment.remove(variable);
+        else
+            environment.insert(variable.first(equals), variable.sliced(equals + 1));
+    }
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(VANTREL_PROGRAM), arguments);
