@@ -9,6 +9,7 @@ Build folders (build*), hidden folders and the Python virtual environments
 of a developer's checkout are left out: they hold generated code.
 Usage: check_format.py SOURCE_DIR [CLANG_FORMAT]
 """
+import os
 import pathlib
 import subprocess
 import sys
@@ -17,12 +18,15 @@ SUFFIXES = {".c", ".cpp", ".h"}
 
 
 def sources(root):
-    for path in sorted(root.rglob("*")):
-        parts = path.relative_to(root).parts
-        if any(p.startswith(".") or p.startswith("build") for p in parts[:-1]):
-            continue
-        if path.suffix in SUFFIXES and path.is_file():
-            yield path
+    # Pruned while walking: a build folder may change under the walk (a
+    # Wine prefix being made, say), and nothing in it is looked at.
+    for folder, subfolders, files in os.walk(root):
+        subfolders[:] = sorted(d for d in subfolders
+                               if not d.startswith(".") and not d.startswith("build"))
+        for name in sorted(files):
+            path = pathlib.Path(folder, name)
+            if path.suffix in SUFFIXES:
+                yield path
 
 
 def main():
