@@ -173,8 +173,7 @@ int controlTypeOf(QAccessible::Role role, int depth)
 }
 
 // The table's element as UI Automation must give it: a dialog for the
-// dialogs and the alert, Invoke for whatever has an action, Value for every
-// control that is not static text.
+// dialogs and the alert, Value for every element that is not static text.
 UiaElement expectedOf(const Element &element)
 {
     const auto truth = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
@@ -186,7 +185,10 @@ UiaElement expectedOf(const Element &element)
     e.isDialog =
         truth(element.role == QAccessible::Dialog || element.role == QAccessible::AlertMessage);
     e.framework = QStringLiteral("Qt");
-    e.invokable = truth(!element.actions.isEmpty());
+    // Qt's provider offers Invoke for every element with an action
+    // interface, which every widget's element has; Invoke runs the press
+    // action, which the buttons and the link alone have.
+    e.invokable = truth(true);
     e.hasValue = truth(element.role != QAccessible::StaticText);
     e.value = element.value;
     return e;
