@@ -8,11 +8,13 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QHash>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -120,19 +122,52 @@ private:
 
     // KConfig writes a new file in place of the old, which a watch on the
     // file alone loses: its folder is watched too, for a file that comes.
+    // A folder that is not there, at the start or since it was removed, is
+    // watched through the nearest folder above it that is, and the watch
+    // moves down again as the folders come. A path the system refuses to
+    // watch (a file that cannot be read) is asked for again only once it has
+    // changed, not at every read.
     void watch()
     {
-        QStringList paths =
+        QStringList wanted;
+        const QStringList folders =
             QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-        for (const QString &folder : std::as_const(paths))
-            paths.append(QDir(folder).filePath(QStringLiteral("kdeglobals")));
+        for (const QString &folder : folders) {
+            QString there = QDir::cleanPath(folder);
+            while (!QFileInfo(there).isDir()) {
+                const QString above = QFileInfo(there).path();
+                if (above == there)
+                    break;
+                there = above;
+            }
+            const QString file = QDir(folder).filePath(QStringLiteral("kdeglobals"));
+            for (const QString &path : {there, file})
+                if (!wanted.contains(path) && (path == there || QFileInfo::exists(path)))
+                    wanted.append(path);
+        }
         const QStringList watched = m_watcher.files() + m_watcher.directories();
+        QStringList unwanted;
+        for (const QString &path : watched)
+            if (!wanted.contains(path))
+                unwanted.append(path);
+        if (!unwanted.isEmpty())
+            m_watcher.removePaths(unwanted);
         QStringList missing;
-        for (const QString &path : std::as_const(paths))
-            if (!watched.contains(path) && QFileInfo::exists(path))
+        for (const QString &path : std::as_const(wanted)) {
+            const auto refused = m_refused.constFind(path);
+            if (!watched.contains(path) &&
+                (refused == m_refused.cend() || *refused != QFileInfo(path).metadataChangeTime()))
                 missing.append(path);
-        if (!missing.isEmpty())
-            m_watcher.addPaths(missing);
+        }
+        if (missing.isEmpty())
+            return;
+        const QStringList failed = m_watcher.addPaths(missing);
+        for (const QString &path : std::as_const(missing)) {
+            if (failed.contains(path))
+                m_refused.insert(path, QFileInfo(path).metadataChangeTime());
+            else
+                m_refused.remove(path);
+        }
     }
 
     void reread()
@@ -148,6 +183,8 @@ private:
     std::optional<double> m_factor;
     QTimer m_reread;
     QFileSystemWatcher m_watcher;
+    // Each path the watcher refused, with its metadata's time then.
+    QHash<QString, QDateTime> m_refused;
 };
 
 class PortalSource : public SettingsSource {

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include "desktop/freedesktop/settingssources.h"
 #include "desktop/settings.h"
@@ -240,6 +241,8 @@ private slots:
     void kdeglobalsFollowed_data();
     void kdeglobalsFollowed();
     void kdeglobalsChangedBeforeTheWatch();
+    void kdeglobalsFolderRemovedAndMadeAgain();
+    void kdeglobalsUnreadable();
     void kdeglobalsRewrittenOverAndOver();
 
     void portalReadAtStart_data();
@@ -280,7 +283,10 @@ void TestSettings::kdeglobalsFollowed_data()
         << true << true << true << 2;
     QTest::newRow("a file that comes later in a folder there at the start, no notice")
         << true << false << true << 0;
-    // Nothing is watched where no folder was: only the notice tells.
+    // The folder above it is watched until it comes.
+    QTest::newRow("in a folder made after the start, no notice") << true << false << false << 0;
+    QTest::newRow("rewritten in place in a folder made after the start, no notice")
+        << false << false << false << 0;
     QTest::newRow("in a folder made after the start, with KConfig's notice")
         << true << false << false << 2;
     QTest::newRow("in a folder made after the start, told once and watched from then on")
@@ -341,6 +347,69 @@ void TestSettings::kdeglobalsChangedBeforeTheWatch()
     const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
     config.writeUser(instant);
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 20000);
+}
+
+// The user's folder removed, and made again with a new file in it, again
+// and again: each time the file is followed, with no notice to tell of it.
+void TestSettings::kdeglobalsFolderRemovedAndMadeAgain()
+{
+    ScratchConfig config;
+    config.writeUser(instant);
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
+    QCOMPARE(source->animations(), std::optional(false));
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(QDir(config.userFolder()).removeRecursively());
+        // Read again with the folder gone, its watch with it.
+        QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::nullopt, 20000);
+        QVERIFY(QDir().mkpath(config.userFolder()));
+        if (round % 2)
+            config.writeUser(instant);
+        else
+            config.replaceUser(instant);
+        QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 20000);
+    }
+}
+
+namespace {
+
+QAtomicInt refusedWatches;
+QtMessageHandler previousHandler = nullptr;
+
+void countRefusedWatches(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("inotify_add_watch")))
+        refusedWatches.ref();
+    previousHandler(type, context, text);
+}
+
+} // namespace
+
+// A user's kdeglobals that cannot be read is asked to be watched once, not
+// again at each read that other files in its folder bring about (the
+// system refuses it each time, and Qt says so each time); the system's
+// file is still followed.
+void TestSettings::kdeglobalsUnreadable()
+{
+    if (geteuid() == 0)
+        QSKIP("run as root, for whom every file can be read and watched");
+    ScratchConfig config;
+    config.writeUser(normalSpeed);
+    QVERIFY(QFile::setPermissions(config.userFolder() + QStringLiteral("/kdeglobals"), {}));
+    refusedWatches = 0;
+    previousHandler = qInstallMessageHandler(countRefusedWatches);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(previousHandler); });
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
+    QCoreApplication::processEvents();
+    for (int round = 0; round < 4; ++round) {
+        // Another program's file saved in the folder, then a change read.
+        QFile other(config.userFolder() + QStringLiteral("/other%1").arg(round));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        config.writeSystem(round % 2 ? normalSpeed : instant);
+        QTRY_COMPARE_WITH_TIMEOUT(source->animations(),
+                                  round % 2 ? std::nullopt : std::optional(false), 20000);
+    }
+    QVERIFY2(refusedWatches <= 1, qPrintable(QString::number(int(refusedWatches))));
 }
 
 // A file rewritten as fast as it goes, a thousand times and more: it is
