@@ -8,11 +8,7 @@
 #include <QStringDecoder>
 #include <QtTest>
 #include <algorithm>
-#include <cerrno>
 #include <optional>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "cli/commandline.h"
 #include "cli/explain.h"
@@ -21,6 +17,7 @@
 #include "engine/nametotal.h"
 #include "engine/personalitytexts.h"
 #include "tests/cli/jsonreference.h"
+#include "tests/cli/terminalrun.h"
 #include "tests/engine/enginetest.h"
 #include "vantrel/version.h"
 
@@ -46,6 +43,18 @@ QProcessEnvironment withoutDisplay()
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
     return environment;
+}
+
+// Whether the arguments reach the program whole: where the platform's
+// command line holds at most VANTREL_COMMAND_LINE_LIMIT characters, with
+// the program's name and a space before each argument, longer ones do not.
+bool fitsTheCommandLine(const QStringList &arguments)
+{
+    const int limit = VANTREL_COMMAND_LINE_LIMIT;
+    qsizetype length = program.size();
+    for (const QString &argument : arguments)
+        length += 1 + argument.size();
+    return limit == 0 || length < limit;
 }
 
 // Standard input and output from and to files, as a shell's < and > give
@@ -127,49 +136,6 @@ QMap<QString, QString> textFields(const QByteArray &out)
     }
     fields.insert(QStringLiteral("description"), lines.last().mid(2));
     return fields;
-}
-
-// Runs the program on a pseudo-terminal of the given width and returns
-// what it printed there; nothing when the machine offers no
-// pseudo-terminal (a container without /dev/pts).
-std::optional<QByteArray> runOnTerminal(const QStringList &arguments, int columns)
-{
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = 24;
-    QList<QByteArray> bytes{program.toLocal8Bit()};
-    for (const QString &argument : arguments)
-        bytes << argument.toUtf8();
-    std::vector<char *> argv;
-    for (QByteArray &argument : bytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
-    if (child < 0)
-        return std::nullopt;
-    if (child == 0) {
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            unsetenv(name);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    QByteArray out;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(terminal, buffer, sizeof buffer);
-        if (n > 0)
-            out.append(buffer, n);
-        else if (n == 0 || errno != EINTR)
-            break; // EIO once the child has closed its side
-    }
-    close(terminal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("the program failed on the terminal");
-    return out.replace("\r\n", "\n");
 }
 
 } // namespace
@@ -471,6 +437,10 @@ void TestCommandLine::streamErrors()
     QFETCH(QString, output);
     QFETCH(QByteArray, error);
 
+    if (!output.isEmpty() && !QFile::exists(output))
+        QSKIP("no device here that is always full");
+    if (inputDirectory && !VANTREL_DIRECTORY_AS_INPUT)
+        QSKIP("a directory cannot be a program's standard input here");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     Redirected files{inputDirectory ? folder.path() : QString(), output};
@@ -672,6 +642,8 @@ void TestCommandLine::explainedAsJson()
     QFETCH(QList<int>, steps);
     QFETCH(int, number);
 
+    if (!fitsTheCommandLine({"--explain", "--json", name}))
+        QSKIP("the name does not fit this platform's command line");
     const Run result = run({"--explain", "--json", name});
     QCOMPARE(result.status, 0);
     QCOMPARE(result.err, QByteArray());
@@ -862,6 +834,8 @@ void TestCommandLine::namesThatCannotBeExplained()
     QFETCH(QStringList, explained);
     QFETCH(QByteArray, errors);
 
+    if (!fitsTheCommandLine(QStringList{"--explain", "--json"} + arguments))
+        QSKIP("the name does not fit this platform's command line");
     const Run result = run(QStringList{"--explain", "--json"} + arguments);
     QCOMPARE(result.status, 1);
     QCOMPARE(names(jsonLines(result.out)), explained);
@@ -870,6 +844,8 @@ void TestCommandLine::namesThatCannotBeExplained()
 
 void TestCommandLine::argumentThatIsNotUtf8()
 {
+    if (!VANTREL_BYTE_ARGUMENTS)
+        QSKIP("the arguments are UTF-16 here, never bytes that are not UTF-8");
     const Run result = run({"-c", "exec \"$0\" --explain Jane \"$(printf 'Jo\\377')\"", program},
                            {}, QStringLiteral("/bin/sh"));
     QCOMPARE(result.status, 1);
@@ -947,6 +923,10 @@ void TestCommandLine::standardInput()
     QFETCH(int, status);
     QFETCH(QStringList, explained);
     QFETCH(QByteArray, errors);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(input);
+    if (utf8.hasError() && !VANTREL_UTF8_INPUT_ONLY)
+        QSKIP("piped lines that are not UTF-8 are read in the system's code page here");
 
     const Run result = run({"--explain", "--json"}, input);
     QVERIFY(!result.crashed);
@@ -998,9 +978,9 @@ void TestCommandLine::terminalOutputIsWrappedToItsWidth()
     QFETCH(int, columns);
     QFETCH(int, width);
     const QString name = QStringLiteral("Jane Doe Smith Jones Brown");
-    const std::optional<QByteArray> out = runOnTerminal({"--explain", name}, columns);
+    const std::optional<QByteArray> out = runOnTerminal(program, {"--explain", name}, columns);
     if (!out)
-        QSKIP("no pseudo-terminal on this machine");
+        QSKIP("no pseudo-terminal here");
     const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), name);
     int number = 0;
@@ -1052,9 +1032,9 @@ void TestCommandLine::terminalLinesThatFitAreAsInAFile()
     // The Ignored line begins with a zero-width no-break space, which the
     // terminal's wrapping must keep like any other character.
     const QString name = QStringLiteral("Al\uFEFFBo Zo\u00eb");
-    const std::optional<QByteArray> terminal = runOnTerminal({"--explain", name}, 200);
+    const std::optional<QByteArray> terminal = runOnTerminal(program, {"--explain", name}, 200);
     if (!terminal)
-        QSKIP("no pseudo-terminal on this machine");
+        QSKIP("no pseudo-terminal here");
     const Run file = run({"--explain", name});
     // Every line but the description, which is longer than the width.
     const QByteArrayList fileLines = file.out.split('\n').mid(0, 6);
@@ -1064,9 +1044,9 @@ void TestCommandLine::terminalLinesThatFitAreAsInAFile()
 
 void TestCommandLine::terminalOfOneColumnGetsAWordALine()
 {
-    const std::optional<QByteArray> out = runOnTerminal({"--explain", "Jo Al"}, 1);
+    const std::optional<QByteArray> out = runOnTerminal(program, {"--explain", "Jo Al"}, 1);
     if (!out)
-        QSKIP("no pseudo-terminal on this machine");
+        QSKIP("no pseudo-terminal here");
     const QByteArrayList lines = out->split('\n');
     QCOMPARE(
         lines.mid(0, 11),
