@@ -24,6 +24,8 @@
 #include <unistd.h>
 
 #include "desktop/freedesktop/settingssources.h"
+#include "desktop/freedesktop/xsettings.h"
+#include "desktop/freedesktop/xsettingsmanager.h"
 #include "desktop/settings.h"
 #include "tests/desktop/scratchconfig.h"
 
@@ -252,6 +254,7 @@ private slots:
     void noBusNoPortal();
 
     void xsettingsFollowed();
+    void xsettingsChangedBeforeTheWatch();
 
 private:
     QDBusConnection sender() const { return QDBusConnection(QStringLiteral("suite")); }
@@ -572,25 +575,56 @@ void TestSettings::noBusNoPortal()
 // An XSETTINGS manager that changes its settings, goes away, and is
 // followed by another: each is taken in as it happens. On an X display
 // only (desktop.tst_settings).
+namespace {
+
+// xsettingsd serving the settings of a file of the test's own, as GNOME's
+// settings daemon serves its own.
+class XsettingsDaemon {
+public:
+    explicit XsettingsDaemon(const QByteArray &settings) { serve(settings); }
+    ~XsettingsDaemon() { stop(); }
+
+    // The settings the daemon serves from the next start or reread on.
+    void serve(const QByteArray &settings)
+    {
+        QFile file(m_scratch.filePath(QStringLiteral("xsettingsd.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(settings), settings.size());
+    }
+    void start()
+    {
+        m_process = std::make_unique<QProcess>();
+        m_process->start(
+            QStringLiteral("xsettingsd"),
+            {QStringLiteral("-c"), m_scratch.filePath(QStringLiteral("xsettingsd.conf"))});
+        QVERIFY(m_process->waitForStarted(30000));
+    }
+    void reread() { ::kill(pid_t(m_process->processId()), SIGHUP); }
+    void stop()
+    {
+        if (!m_process)
+            return;
+        m_process->terminate();
+        QVERIFY(m_process->waitForFinished(30000));
+        m_process.reset();
+    }
+
+private:
+    QTemporaryDir m_scratch;
+    std::unique_ptr<QProcess> m_process;
+};
+
+const QByteArray animatedSettings = "Gtk/EnableAnimations 1\nNet/ThemeName \"Adwaita\"\n";
+const QByteArray stillSettings = "Gtk/EnableAnimations 0\nNet/ThemeName \"HighContrast\"\n";
+
+} // namespace
+
 void TestSettings::xsettingsFollowed()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("XSETTINGS are served on X11 alone");
-    QTemporaryDir scratch;
-    const QString config = scratch.filePath(QStringLiteral("xsettingsd.conf"));
-    const auto serve = [&](const QByteArray &settings) {
-        QFile file(config);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(settings), settings.size());
-    };
-    const auto startManager = [&](QProcess &manager) {
-        manager.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), config});
-        QVERIFY(manager.waitForStarted(30000));
-    };
-    const QByteArray animated = "Gtk/EnableAnimations 1\nNet/ThemeName \"Adwaita\"\n";
-    serve(animated);
-    auto manager = std::make_unique<QProcess>();
-    startManager(*manager);
+    XsettingsDaemon manager(animatedSettings);
+    manager.start();
     QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource(0ms)->animations() == std::optional(true),
                              30000);
 
@@ -599,8 +633,8 @@ void TestSettings::xsettingsFollowed()
     QSignalSpy changed(source.get(), &desktop::SettingsSource::changed);
     QCoreApplication::processEvents(); // the watch is set up from the event loop
 
-    serve("Gtk/EnableAnimations 0\nNet/ThemeName \"HighContrast\"\n");
-    ::kill(pid_t(manager->processId()), SIGHUP); // xsettingsd reads its file again
+    manager.serve(stillSettings);
+    manager.reread();
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(source->highContrast(), std::optional(true), 30000);
     // So the program starts on this display, through its platform's sources.
@@ -610,19 +644,44 @@ void TestSettings::xsettingsFollowed()
         QCOMPARE(atStart.contrast(), Contrast::High);
     }
 
-    manager->terminate();
-    QVERIFY(manager->waitForFinished(30000));
+    manager.stop();
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::nullopt, 30000);
     QCOMPARE(source->highContrast(), std::nullopt);
 
-    serve(animated);
-    manager = std::make_unique<QProcess>();
-    startManager(*manager);
+    manager.serve(animatedSettings);
+    manager.start();
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(true), 30000);
     QCOMPARE(source->highContrast(), std::optional(false));
     QVERIFY(changed.count() >= 3);
-    manager->terminate();
-    QVERIFY(manager->waitForFinished(30000));
+}
+
+// What the manager changed after the source first read its property and
+// before the watch was set up is read when it is. The event loop does not
+// run until the change is in the property, so the watch cannot hear it.
+void TestSettings::xsettingsChangedBeforeTheWatch()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("XSETTINGS are served on X11 alone");
+    XsettingsDaemon manager(animatedSettings);
+    manager.start();
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource(0ms)->animations() == std::optional(true),
+                             30000);
+
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::xsettingsSource(0ms);
+    QCOMPARE(source->animations(), std::optional(true));
+    manager.serve(stillSettings);
+    manager.reread();
+    const QDeadlineTimer bound(30000);
+    while (desktop::xsettingsEnableAnimations(desktop::xsettingsProperty()) !=
+               std::optional(false) &&
+           !bound.hasExpired())
+        QThread::msleep(10);
+    QCOMPARE(desktop::xsettingsEnableAnimations(desktop::xsettingsProperty()),
+             std::optional(false));
+    QCOMPARE(source->animations(), std::optional(true));
+
+    QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 30000);
+    QCOMPARE(source->highContrast(), std::optional(true));
 }
 
 QTEST_MAIN(TestSettings)
