@@ -37,7 +37,7 @@ from design import (DRAWN_BORDER, MAIN_BOX, RESULT_CAPTION, TWIPS_PER_PIXEL,  # 
 from flashcount import (Recording, check_still, describe_flashes, flash_report,  # noqa: E402
                         name_box, points_inside, settled)
 from processes import run  # noqa: E402
-from xinput import press, type_text  # noqa: E402
+from xinput import click_at, press, type_text  # noqa: E402
 from screengrab import WindowGrabber  # noqa: E402
 from xserver import StructureWatch, frame_extents, work_area, x_geometry, x_property  # noqa: E402
 
@@ -301,6 +301,51 @@ def opened_urls(log_path):
         return f.read().split()
 
 
+def clipboard_text():
+    """The clipboard as the X side has it: Wine hands the Windows clipboard's
+    text to X's CLIPBOARD selection."""
+    out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                         timeout=TIMEOUT)
+    return out.stdout.decode(errors="replace") if out.returncode == 0 else None
+
+
+def from_menu(main, box, keys, entry):
+    """Opens the name box's menu with a right click and picks an entry by
+    the keys given; an entry missing from the menu (or disabled) leaves the
+    menu open, and the case fails there."""
+    def others():
+        return [xid for xid in program_windows() if xid != main]
+    click_at(*box, button=3)
+    wait_for("the name box's menu for {}".format(entry),
+             lambda: (True if others() else None, program_windows()))
+    press(*keys)
+    wait_for("the menu gone after {}".format(entry),
+             lambda: (True if not others() else None, program_windows()))
+
+
+def check_name_box_menu(main, name):
+    """Every entry of the name box's standard menu does its work: Select
+    All, Copy, Cut, Undo, Redo, Paste and Delete, by their access keys where
+    they have one; the box is left holding the name."""
+    x, y, _, _ = x_geometry(main)
+    left, top, width, height = MAIN_BOX
+    box = (x + 1 + round((left + width / 2) / TWIPS_PER_PIXEL),
+           y + 1 + round((top + height / 2) / TWIPS_PER_PIXEL))
+    from_menu(main, box, ["Up", "Return"], "Select All")
+    from_menu(main, box, ["c"], "Copy")
+    wait_for("the name copied to the clipboard",
+             lambda: (True if clipboard_text() == name else None, clipboard_text()))
+    from_menu(main, box, ["t"], "Cut")
+    from_menu(main, box, ["u"], "Undo")
+    from_menu(main, box, ["r"], "Redo")
+    from_menu(main, box, ["p"], "Paste")
+    # Two characters more, selected, and Delete (the entry above Select
+    # All, which has no access key) takes them away again.
+    type_text(" X")
+    press("shift+Left", "shift+Left")
+    from_menu(main, box, ["Up", "Up", "Return"], "Delete")
+
+
 def step_windows():
     program = os.path.join(install_dir(), "vantrel.exe")
     url_log = os.path.join(os.environ["WINEPREFIX"], "opened-urls")
@@ -308,7 +353,10 @@ def step_windows():
         os.remove(url_log)
     catch_web_browser(url_log)
     log = tempfile.TemporaryFile()
-    process = subprocess.Popen(["wine", program], env=wine_environment(), stdin=subprocess.DEVNULL,
+    # Qt's messages to standard error, not to the debugger, where a face
+    # the program embeds and Qt cannot register is told.
+    env = dict(wine_environment(), QT_FORCE_STDERR_LOGGING="1")
+    process = subprocess.Popen(["wine", program], env=env, stdin=subprocess.DEVNULL,
                                stdout=log, stderr=subprocess.STDOUT)
     try:
         main = only_window("the main window", timeout=WINE_TIMEOUT)
@@ -341,6 +389,7 @@ def step_windows():
 
         name = "Mary ann JONES"
         type_text(name)
+        check_name_box_menu(main, name)
         press("Return")
         result = only_window("the result window",
                              lambda xid: caption(xid) == RESULT_CAPTION.format(name),
@@ -364,6 +413,9 @@ def step_windows():
         press("Escape")
         status = process.wait(WINE_TIMEOUT)
         check(status == 0, "the program ended with status {}".format(status))
+        log.seek(0)
+        said = log.read().decode(errors="replace")
+        check("did not register" not in said, "the embedded faces: {}".format(said))
     except BaseException:
         log.seek(0)
         sys.stderr.write(log.read().decode(errors="replace"))
