@@ -19,9 +19,12 @@
 #include <QtTest>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "desktop/freedesktop/settingssources.h"
 #include "desktop/freedesktop/xsettings.h"
@@ -255,6 +258,7 @@ private slots:
 
     void xsettingsFollowed();
     void xsettingsChangedBeforeTheWatch();
+    void xsettingsWatchKeepsQtsEvents();
 
 private:
     QDBusConnection sender() const { return QDBusConnection(QStringLiteral("suite")); }
@@ -682,6 +686,44 @@ void TestSettings::xsettingsChangedBeforeTheWatch()
 
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 30000);
     QCOMPARE(source->highContrast(), std::optional(true));
+}
+
+namespace {
+
+// The events a client asked for of a window.
+std::uint32_t eventsAsked(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    const std::uint32_t events = attributes ? attributes->your_event_mask : 0;
+    free(attributes);
+    return events;
+}
+
+} // namespace
+
+// The watch adds the events it needs of the root window and of the
+// manager's to those Qt asked for there on the same connection, and takes
+// none away: Qt hears of the root's property changes (the work area) and
+// the manager's through them.
+void TestSettings::xsettingsWatchKeepsQtsEvents()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        QSKIP("XSETTINGS are served on X11 alone");
+    XsettingsDaemon manager(animatedSettings);
+    manager.start();
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource(0ms)->animations() == std::optional(true),
+                             30000);
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::uint32_t qtsEvents = eventsAsked(connection, root);
+    QVERIFY(qtsEvents & XCB_EVENT_MASK_PROPERTY_CHANGE);
+
+    QObject context;
+    desktop::watchXsettings(context, [] {});
+    QCOMPARE(eventsAsked(connection, root) & qtsEvents, qtsEvents);
+    QVERIFY(eventsAsked(connection, root) & XCB_EVENT_MASK_STRUCTURE_NOTIFY);
 }
 
 QTEST_MAIN(TestSettings)
