@@ -11,11 +11,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <csignal>
@@ -98,7 +100,9 @@ private:
 
 // The desktop portal's Settings as a test has it answer: at once, when told
 // to, or never. It runs on a thread of its own, as a portal runs in a
-// process of its own, so that it answers while the program waits.
+// process of its own, so that it answers while the program waits. It
+// answers only what it is asked, as the portal does: ReadAll the
+// namespaces named.
 class FakePortal : public QDBusVirtualObject {
 public:
     enum class Answer { AtOnce, WhenTold, Never };
@@ -109,26 +113,37 @@ public:
     {
         if (message.member() != QLatin1String("ReadAll"))
             return false;
-        m_asked = message;
+        m_asked.append(message);
         if (m_answer == Answer::AtOnce)
             answer(connection);
         return true;
     }
     QString introspect(const QString &) const override { return {}; }
 
-    // Answers the question asked, or the next one at once.
+    // Answers the questions asked, or the next ones at once.
     void answer(const QDBusConnection &connection)
     {
-        if (m_asked.type() == QDBusMessage::MethodCallMessage)
-            connection.send(m_asked.createReply(QVariant::fromValue(m_groups)));
-        else
+        if (m_asked.isEmpty())
             m_answer = Answer::AtOnce;
+        for (const QDBusMessage &asked : std::as_const(m_asked))
+            connection.send(replyTo(asked));
+        m_asked.clear();
     }
 
 private:
+    QDBusMessage replyTo(const QDBusMessage &asked) const
+    {
+        const QStringList namespaces = asked.arguments().value(0).toStringList();
+        Groups named;
+        for (auto group = m_groups.cbegin(); group != m_groups.cend(); ++group)
+            if (namespaces.contains(group.key()))
+                named.insert(group.key(), group.value());
+        return asked.createReply(QVariant::fromValue(named));
+    }
+
     Answer m_answer;
     Groups m_groups;
-    QDBusMessage m_asked;
+    QList<QDBusMessage> m_asked;
 };
 
 // Whether `service` has an owner on `bus`, or, with `owner` given, is
@@ -246,6 +261,7 @@ private slots:
     void kdeglobalsFollowed_data();
     void kdeglobalsFollowed();
     void kdeglobalsChangedBeforeTheWatch();
+    void kdeglobalsFollowedWithinASecond();
     void kdeglobalsFolderRemovedAndMadeAgain();
     void kdeglobalsUnreadable();
     void kdeglobalsRewrittenOverAndOver();
@@ -354,6 +370,39 @@ void TestSettings::kdeglobalsChangedBeforeTheWatch()
     const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
     config.writeUser(instant);
     QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 20000);
+}
+
+// A change is read within a second of the system telling of it: the bound
+// is counted from this suite's own watch on the file, which the system
+// tells at the same moment as the source's, and is a timer in the same
+// event loop as the source's, which fires in the order of their ends
+// however long the loop was held up.
+void TestSettings::kdeglobalsFollowedWithinASecond()
+{
+    ScratchConfig config;
+    config.writeUser(normalSpeed);
+    const std::unique_ptr<desktop::SettingsSource> source = desktop::kdeglobalsSource(0ms);
+    // Its watch is set up from the event loop.
+    QCoreApplication::processEvents();
+    QFileSystemWatcher told({config.userFolder() + QStringLiteral("/kdeglobals")});
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.setInterval(1000);
+    QObject::connect(&told, &QFileSystemWatcher::fileChanged, &bound, [&bound] {
+        if (!bound.isActive())
+            bound.start();
+    });
+    std::optional<std::optional<bool>> saidAtTheBound;
+    QObject::connect(&bound, &QTimer::timeout, &bound,
+                     [&] { saidAtTheBound = source->animations(); });
+    for (const QByteArray &text : {instant, normalSpeed}) {
+        saidAtTheBound.reset();
+        config.writeUser(text);
+        QTRY_VERIFY_WITH_TIMEOUT(saidAtTheBound, 30000);
+        QCOMPARE(*saidAtTheBound, text == instant ? std::optional(false) : std::nullopt);
+        // A file rewritten in place keeps its watch.
+        QCOMPARE(told.files().size(), 1);
+    }
 }
 
 // The user's folder removed, and made again with a new file in it, again
