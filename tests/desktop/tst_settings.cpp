@@ -758,7 +758,7 @@ std::uint32_t eventsAsked(xcb_connection_t *connection, xcb_window_t window)
 void TestSettings::xsettingsWatchKeepsQtsEvents()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
         QSKIP("XSETTINGS are served on X11 alone");
     XsettingsDaemon manager(animatedSettings);
     manager.start();
