@@ -51,6 +51,10 @@ public:
     // at once, and every window loaded after. High contrast holds the
     // windows still as well: no random colour, no flashing.
     void setLooks(desktop::Motion motion, desktop::Contrast contrast);
+    // The desktop's text size: every window loaded from now on is drawn at
+    // it, whole; a loaded window keeps the size it was loaded at.
+    double textScale() const override { return m_textScale; }
+    void setTextScale(double scale) { m_textScale = scale; }
     // F2: held still from now on, as reduced motion holds them, whatever
     // the desktop's settings say after.
     void holdStill() override;
@@ -106,6 +110,7 @@ private:
     desktop::Motion m_askedMotion = desktop::Motion::Animated;
     desktop::Contrast m_contrast = desktop::Contrast::Design;
     bool m_heldStill = false;
+    double m_textScale = 1.0;
     desktop::TitleBars m_titleBars;
     QIcon m_icon;
     std::optional<int> m_cursorFlashTimeBefore;

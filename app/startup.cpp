@@ -69,9 +69,12 @@ int vantrelMain(int argc, char **argv, const StartOptions &options,
         app::Program program(
             state, random, [](const QUrl &url) { return QDesktopServices::openUrl(url); },
             [] { QCoreApplication::exit(0); }, looks.motion(), desktop::platformTitleBars());
-        program.setLooks(looks.motion(), looks.contrast());
-        QObject::connect(&looks, &desktop::DesktopSettings::changed, &looks,
-                         [&] { program.setLooks(looks.motion(), looks.contrast()); });
+        const auto follow = [&] {
+            program.setTextScale(looks.textScale());
+            program.setLooks(looks.motion(), looks.contrast());
+        };
+        follow();
+        QObject::connect(&looks, &desktop::DesktopSettings::changed, &looks, follow);
         program.form1.show();
         qtStart.reset();
         if (afterStart)

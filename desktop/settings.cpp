@@ -36,10 +36,21 @@ void DesktopSettings::update()
     const Contrast contrast = m_options.highContrast || says(&SettingsSource::highContrast, true)
                                   ? Contrast::High
                                   : Contrast::Design;
-    if (motion == m_motion && contrast == m_contrast)
+    double textScale = 1.0;
+    bool textScaleSaid = false;
+    for (const std::unique_ptr<SettingsSource> &source : m_sources) {
+        const std::optional<double> said = source->textScale();
+        // Written so that a value that is not a number fails too.
+        if (!said || !(*said >= smallestTextScale && *said <= largestTextScale))
+            continue;
+        textScale = textScaleSaid ? std::max(textScale, *said) : *said;
+        textScaleSaid = true;
+    }
+    if (motion == m_motion && contrast == m_contrast && textScale == m_textScale)
         return;
     m_motion = motion;
     m_contrast = contrast;
+    m_textScale = textScale;
     emit changed();
 }
 

@@ -22,6 +22,10 @@ public:
     virtual std::optional<bool> animations() const = 0;
     // Whether the desktop asks for high contrast; nothing likewise.
     virtual std::optional<bool> highContrast() const = 0;
+    // How much larger than designed the desktop asks text to be (1.5 for
+    // 150 %), where that does not reach Qt as a DPI of its own; nothing
+    // likewise, and nothing from a source that has no such setting.
+    virtual std::optional<double> textScale() const { return std::nullopt; }
 
 signals:
     // What the source says may have changed.

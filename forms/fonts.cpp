@@ -34,10 +34,10 @@ void registerFonts()
         QFont::insertSubstitution(QLatin1String(name), familyFor(QLatin1String(name)));
 }
 
-QFont font(const QString &family, double points, bool bold, bool italic)
+QFont font(const QString &family, double points, bool bold, bool italic, double scale)
 {
     QFont result(familyFor(family));
-    result.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
+    result.setPixelSize(int(std::lround(points * 96.0 / 72.0 * scale)));
     result.setBold(bold);
     result.setItalic(italic);
     return result;

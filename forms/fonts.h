@@ -18,7 +18,9 @@ void registerFonts();
 void loadFontConfiguration();
 
 // A font by the name a window asks for, at a size in points as the windows
-// were designed at 96 dots per inch, so text fits its label at any DPI.
-QFont font(const QString &family, double points, bool bold, bool italic = false);
+// were designed at 96 dots per inch, so text fits its label at any DPI;
+// times the scale of a window the desktop's text size zooms.
+QFont font(const QString &family, double points, bool bold, bool italic = false,
+           double scale = 1.0);
 
 } // namespace forms

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "forms/clientarea.h"
+#include "forms/fonts.h"
 #include "forms/host.h"
 #include "forms/keycodes.h"
 #include "forms/label.h"
@@ -35,7 +36,8 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
     : QWidget(nullptr, design.titleBar && host.titleBars() == desktop::TitleBars::WindowManager
                            ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            : Qt::Window | Qt::FramelessWindowHint),
-      m_host(host), m_backColor(design.backColor), m_accessibleRole(accessible.role)
+      m_host(host), m_textScale(host.textScale()), m_backColor(design.backColor),
+      m_accessibleRole(accessible.role)
 {
     // The program itself decides when to end: when no window is loaded.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -47,14 +49,15 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
 
     const bool drawnTitle = design.titleBar && host.titleBars() == desktop::TitleBars::Drawn;
     const int border = design.titleBar && !drawnTitle ? 0 : borderWidth;
-    const int titleHeight = drawnTitle ? twips(DrawnTitleBar::heightTwips) : 0;
-    const int width = twips(design.width);
+    const int titleHeight = drawnTitle ? twips(DrawnTitleBar::heightTwips, m_textScale) : 0;
+    const int width = twips(design.width, m_textScale);
+    const int height = twips(design.height, m_textScale);
     if (drawnTitle) {
-        m_titleBar = new DrawnTitleBar(this);
+        m_titleBar = new DrawnTitleBar(this, m_textScale);
         m_titleBar->setGeometry(border, border, width, titleHeight);
     }
-    m_client->setGeometry(border, border + titleHeight, width, twips(design.height));
-    setFixedSize(width + 2 * border, titleHeight + twips(design.height) + 2 * border);
+    m_client->setGeometry(border, border + titleHeight, width, height);
+    setFixedSize(width + 2 * border, titleHeight + height + 2 * border);
     QPalette framePalette = palette();
     framePalette.setColor(QPalette::Window, borderColor);
     setPalette(framePalette);
@@ -72,6 +75,16 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
                                                     : holdStill);
 
     m_placement = desktop::makePlacement(*this, host, [this] { return live(); });
+}
+
+QRect Form::twipsRect(int left, int top, int width, int height) const
+{
+    return forms::twipsRect(left, top, width, height, m_textScale);
+}
+
+QFont Form::designFont(const QString &family, double points, bool bold, bool italic) const
+{
+    return forms::font(family, points, bold, italic, m_textScale);
 }
 
 void Form::setMousePointer(int pointer)

@@ -62,6 +62,9 @@ public:
     Host &host() const { return m_host; }
     OleColor backColor() const { return m_backColor; }
     QAccessible::Role accessibleRole() const { return m_accessibleRole; }
+    // The host's text size as it was when the window was made: the
+    // window's every size and font, times this.
+    double textScale() const { return m_textScale; }
 
     // The window's mouse pointer, by the toolkit's numbers.
     enum MousePointer {
@@ -96,6 +99,11 @@ public:
     virtual void Form_HoldStillKey() {}
 
 protected:
+    // A control's place in twips, and a font as the design names it, at
+    // the window's text size.
+    QRect twipsRect(int left, int top, int width, int height) const;
+    QFont designFont(const QString &family, double points, bool bold, bool italic = false) const;
+
     // A timer of this window: precise, so seven 250 ms ticks take 1.75 s;
     // it starts with the load and stops at once with the unload.
     void addTimer(QTimer &timer, int intervalMs, std::function<void()> handler);
@@ -119,6 +127,7 @@ private:
     QList<Shape *> shapes() const;
 
     Host &m_host;
+    double m_textScale;
     QWidget *m_client;
     OleColor m_backColor;
     QAccessible::Role m_accessibleRole;

@@ -25,6 +25,9 @@ public:
     virtual desktop::Motion motion() const = 0;
     // Whether they draw in fixed colours of high contrast.
     virtual desktop::Contrast contrast() const = 0;
+    // How much larger than designed the windows are drawn, as the desktop's
+    // text size asks; each window takes it as it loads.
+    virtual double textScale() const { return 1.0; }
     // Asked by F2 in any window: every window holds still from now on, as
     // with reduced motion, whatever the desktop says after.
     virtual void holdStill() = 0;

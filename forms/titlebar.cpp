@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QPainter>
+#include <cmath>
 
 #include "forms/colors.h"
 #include "forms/twips.h"
@@ -20,7 +21,8 @@ constexpr OleColor drawnTitleForeColor = 0x00FFFFFF; // white
 
 } // namespace
 
-DrawnTitleBar::DrawnTitleBar(QWidget *window) : QWidget(window)
+DrawnTitleBar::DrawnTitleBar(QWidget *window, double textScale)
+    : QWidget(window), m_textScale(textScale)
 {
     QObject::connect(window, &QWidget::windowTitleChanged, this, [this] { update(); });
     QObject::connect(window, &QWidget::windowIconChanged, this, [this] { update(); });
@@ -37,8 +39,8 @@ void DrawnTitleBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(),
                      m_contrastColors ? m_contrastColors->back : toQColor(drawnTitleBackColor));
-    const int iconSize = twips(drawnTitleIconSize);
-    const int gap = twips(drawnTitleGap);
+    const int iconSize = twips(drawnTitleIconSize, m_textScale);
+    const int gap = twips(drawnTitleGap, m_textScale);
     int left = gap;
     const QIcon icon = window()->windowIcon();
     if (!icon.isNull()) {
@@ -47,6 +49,10 @@ void DrawnTitleBar::paintEvent(QPaintEvent *)
     }
     QFont font = painter.font();
     font.setBold(true);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(int(std::lround(font.pixelSize() * m_textScale)));
+    else
+        font.setPointSizeF(font.pointSizeF() * m_textScale);
     painter.setFont(font);
     painter.setPen(m_contrastColors ? m_contrastColors->text : toQColor(drawnTitleForeColor));
     const QRect captionArea = rect().adjusted(left, 0, -gap, 0);

@@ -17,7 +17,8 @@ class DrawnTitleBar : public QWidget {
 public:
     static constexpr int heightTwips = 360;
 
-    explicit DrawnTitleBar(QWidget *window);
+    // At the window's text size: its icon, gaps and caption.
+    DrawnTitleBar(QWidget *window, double textScale);
 
     // Drawn in these colours in place of the active caption's.
     void setContrastColors(const std::optional<ContrastColors> &colors);
@@ -26,6 +27,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    double m_textScale;
     std::optional<ContrastColors> m_contrastColors;
 };
 

@@ -28,7 +28,7 @@ Form1::Form1(WindowHost &program)
     : ProgramWindow(program, design, accessible), Shape1(client()), Label1(client()),
       Label2(client()), lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
 {
-    setFont(forms::font("Garamond", 15.75, true));
+    setFont(designFont("Garamond", 15.75, true));
     setMousePointer(IBeamPointer);
 
     Shape1.setGeometry(twipsRect(0, 0, 7815, 3495));
@@ -38,12 +38,12 @@ Form1::Form1(WindowHost &program)
     Label1.setGeometry(twipsRect(1080, 480, 6135, 495));
     Label1.setCaption(QStringLiteral("VANTREL  DEDADAVEVE"));
     Label1.setForeColor(COLOR_GRAYTEXT);
-    Label1.setFont(forms::font("Verdana", 20.25, true));
+    Label1.setFont(designFont("Verdana", 20.25, true));
 
     Label2.setGeometry(twipsRect(480, 1560, 2775, 615));
     Label2.setCaption(QStringLiteral("Please Enter Full Name at your Birth :"));
     Label2.setForeColor(cyan);
-    Label2.setFont(forms::font("Garamond", 12, true));
+    Label2.setFont(designFont("Garamond", 12, true));
 
     lblOkay.setGeometry(twipsRect(1680, 2520, 735, 375));
     lblOkay.setCaption(QStringLiteral("&Okay"));
@@ -58,7 +58,7 @@ Form1::Form1(WindowHost &program)
     Label4.setForeColor(cyan);
 
     Text1.setGeometry(twipsRect(3480, 1560, 4095, 375));
-    Text1.setFont(forms::font("Lucida Console", 12, true, true));
+    Text1.setFont(designFont("Lucida Console", 12, true, true));
     QPalette textPalette = Text1.palette();
     textPalette.setColor(QPalette::Text, toQColor(teal));
     textPalette.setColor(QPalette::Base, toQColor(navy));

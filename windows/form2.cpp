@@ -29,21 +29,21 @@ Form2::Form2(WindowHost &program)
 
     Label2.setGeometry(twipsRect(2760, 480, 3615, 495));
     opaque(Label2, cyan);
-    Label2.setFont(forms::font("Garamond", 14.25, true));
+    Label2.setFont(designFont("Garamond", 14.25, true));
 
     Label1.setGeometry(twipsRect(840, 1200, 6975, 4095));
     opaque(Label1, white);
-    Label1.setFont(forms::font("Garamond", 12, false));
+    Label1.setFont(designFont("Garamond", 12, false));
 
     Label3.setGeometry(twipsRect(3000, 5520, 975, 495));
     Label3.setCaption(QStringLiteral("&Again"));
     opaque(Label3, cyan);
-    Label3.setFont(forms::font("Garamond", 15.75, true));
+    Label3.setFont(designFont("Garamond", 15.75, true));
 
     Label4.setGeometry(twipsRect(4800, 5520, 735, 495));
     Label4.setCaption(QStringLiteral("E&xit"));
     opaque(Label4, cyan);
-    Label4.setFont(forms::font("Garamond", 15.75, true));
+    Label4.setFont(designFont("Garamond", 15.75, true));
 
     for (ButtonLabel *button : {&Label3, &Label4})
         button->setAccessKeyTarget(client());

@@ -62,7 +62,7 @@ frmAbout::frmAbout(WindowHost &program)
     lblWebLink.setGeometry(twipsRect(1080, 2640, 4335, 255));
     lblWebLink.setCaption(QUrl(webPageAddress()).host());
     whiteOnNavy(lblWebLink);
-    lblWebLink.setFont(forms::font("MS Sans Serif", 8.25, true));
+    lblWebLink.setFont(designFont("MS Sans Serif", 8.25, true));
     lblWebLink.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblWebLink.setCursor(Qt::PointingHandCursor); // the custom pointer (99), no picture
     lblWebLink.onClick = handler([this] { lblWebLink_Click(); });
@@ -73,13 +73,13 @@ frmAbout::frmAbout(WindowHost &program)
     Label1.setGeometry(twipsRect(3360, 3240, 2655, 375));
     Label1.setCaption(QStringLiteral("Press any key to Continue..."));
     whiteOnNavy(Label1);
-    Label1.setFont(forms::font("MS Sans Serif", 9.75, false));
+    Label1.setFont(designFont("MS Sans Serif", 9.75, false));
     Label1.onClick = handler([this] { Label1_Click(); });
 
     lblAbout.setGeometry(twipsRect(720, 600, 4935, 1935));
     lblAbout.setCaption(QStringLiteral("Runtime Info"));
     whiteOnNavy(lblAbout);
-    lblAbout.setFont(forms::font("Garamond", 12, true));
+    lblAbout.setFont(designFont("Garamond", 12, true));
     lblAbout.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblAbout.onClick = handler([this] { lblAbout_Click(); });
 }

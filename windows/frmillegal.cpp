@@ -28,12 +28,12 @@ frmillegal::frmillegal(WindowHost &program)
     Label1.setGeometry(twipsRect(960, 480, 3135, 375));
     Label1.setCaption(QStringLiteral("Please Enter a Valid Name !"));
     opaque(Label1, cyan);
-    Label1.setFont(forms::font("Garamond", 14.25, false));
+    Label1.setFont(designFont("Garamond", 14.25, false));
 
     Label2.setGeometry(twipsRect(1920, 1440, 735, 375));
     Label2.setCaption(QStringLiteral("&Okay"));
     opaque(Label2, cyan);
-    Label2.setFont(forms::font("Garamond", 15.75, true));
+    Label2.setFont(designFont("Garamond", 15.75, true));
     Label2.setAccessKeyTarget(client());
     Label2.onClick = handler([this] { Label2_Click(); });
 

@@ -29,7 +29,7 @@ frminterpreting::frminterpreting(WindowHost &program)
     Label1.setGeometry(twipsRect(1440, 960, 2055, 375));
     Label1.setCaption(QStringLiteral("Interpreting......."));
     opaque(Label1, teal);
-    Label1.setFont(forms::font("MS Sans Serif", 12, true));
+    Label1.setFont(designFont("MS Sans Serif", 12, true));
 
     addTimer(Timer2, 250, [this] { Timer2_Timer(); });
     addAnimation(Timer3, 100, [this] { Timer3_Timer(); });

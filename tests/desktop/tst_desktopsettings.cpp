@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +26,12 @@ class ScriptedSource : public desktop::SettingsSource {
 public:
     std::optional<bool> animations() const override { return m_animations; }
     std::optional<bool> highContrast() const override { return m_highContrast; }
+    std::optional<double> textScale() const override { return m_textScale; }
+    void sayTextScale(std::optional<double> scale)
+    {
+        m_textScale = scale;
+        emit changed();
+    }
     void say(std::optional<bool> animations, std::optional<bool> highContrast)
     {
         m_animations = animations;
@@ -34,6 +42,7 @@ public:
 private:
     std::optional<bool> m_animations;
     std::optional<bool> m_highContrast;
+    std::optional<double> m_textScale;
 };
 
 // -1 nothing, 0 no, 1 yes.
@@ -51,6 +60,9 @@ private slots:
     void optionsAndSourcesCombined_data();
     void optionsAndSourcesCombined();
     void changedOnlyWhenTheLooksChange();
+    void textScaleCombined_data();
+    void textScaleCombined();
+    void changedWhenTheTextScaleChanges();
 };
 
 void TestDesktopSettings::optionsAndSourcesCombined_data()
@@ -122,6 +134,63 @@ void TestDesktopSettings::changedOnlyWhenTheLooksChange()
     QCOMPARE(changed.count(), 3);
     QCOMPARE(settings.motion(), Motion::Animated);
     QCOMPARE(settings.contrast(), Contrast::Design);
+}
+
+void TestDesktopSettings::textScaleCombined_data()
+{
+    // What each source says of the text size; a negative value says nothing.
+    QTest::addColumn<QList<double>>("sources");
+    QTest::addColumn<double>("textScale");
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    QTest::newRow("no source") << QList<double>{} << 1.0;
+    QTest::newRow("sources that say nothing") << QList<double>{-1, -1} << 1.0;
+    QTest::newRow("one source asks for 150 %") << QList<double>{-1, 1.5} << 1.5;
+    QTest::newRow("the largest asked wins") << QList<double>{1.25, 2.0, 1.0} << 2.0;
+    QTest::newRow("smaller text") << QList<double>{0.75} << 0.75;
+    QTest::newRow("the smallest a desktop offers") << QList<double>{0.5} << 0.5;
+    QTest::newRow("the largest a desktop offers") << QList<double>{3.0} << 3.0;
+    QTest::newRow("zero is left out") << QList<double>{0.0} << 1.0;
+    QTest::newRow("too small is left out") << QList<double>{0.25, 1.25} << 1.25;
+    QTest::newRow("too large is left out") << QList<double>{40.0, 1.25} << 1.25;
+    QTest::newRow("not a number is left out") << QList<double>{notANumber} << 1.0;
+    QTest::newRow("infinity is left out") << QList<double>{infinite, 1.5} << 1.5;
+}
+
+void TestDesktopSettings::textScaleCombined()
+{
+    QFETCH(QList<double>, sources);
+    QFETCH(double, textScale);
+    std::vector<std::unique_ptr<desktop::SettingsSource>> scripted;
+    for (const double scale : sources) {
+        auto source = std::make_unique<ScriptedSource>();
+        if (std::isnan(scale) || scale >= 0)
+            source->sayTextScale(scale);
+        scripted.push_back(std::move(source));
+    }
+    const desktop::DesktopSettings settings({true, true}, std::move(scripted));
+    QCOMPARE(settings.textScale(), textScale);
+    QCOMPARE(settings.motion(), Motion::Reduced);
+    QCOMPARE(settings.contrast(), Contrast::High);
+}
+
+void TestDesktopSettings::changedWhenTheTextScaleChanges()
+{
+    auto owned = std::make_unique<ScriptedSource>();
+    ScriptedSource &source = *owned;
+    std::vector<std::unique_ptr<desktop::SettingsSource>> sources;
+    sources.push_back(std::move(owned));
+    desktop::DesktopSettings settings({}, std::move(sources));
+    QSignalSpy changed(&settings, &desktop::DesktopSettings::changed);
+
+    source.sayTextScale(1.0); // what was already so
+    QCOMPARE(changed.count(), 0);
+    source.sayTextScale(1.5);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(settings.textScale(), 1.5);
+    source.sayTextScale(std::nullopt);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(settings.textScale(), 1.0);
 }
 
 QTEST_MAIN(TestDesktopSettings)

@@ -23,7 +23,9 @@ using namespace windows;
 // the next window, the end) is noted in `asked` and nothing more happens.
 class TestHost final : public WindowHost {
 public:
-    explicit TestHost(desktop::Motion motion = desktop::Motion::Animated) : m_motion(motion) {}
+    explicit TestHost(desktop::Motion motion = desktop::Motion::Animated, double textScale = 1.0)
+        : m_motion(motion), m_textScale(textScale)
+    {}
 
     engine::Module1 &state() const override { return m_state; }
     forms::RandomSource &random() const override { return m_random; }
@@ -34,6 +36,7 @@ public:
     }
     desktop::Motion motion() const override { return m_motion; }
     desktop::Contrast contrast() const override { return desktop::Contrast::Design; }
+    double textScale() const override { return m_textScale; }
     void holdStill() override { asked.append(QStringLiteral("hold still")); }
     desktop::TitleBars titleBars() const override { return desktop::TitleBars::WindowManager; }
     const QIcon &icon() const override { return m_icon; }
@@ -63,6 +66,7 @@ private:
     mutable engine::Module1 m_state;
     mutable ScriptedRandom m_random;
     desktop::Motion m_motion;
+    double m_textScale;
     QIcon m_icon;
     bool m_ended = false;
     std::optional<QMargins> m_lastTitleFrame;

@@ -23,7 +23,8 @@
 #include "windows/form2.h"
 
 // The result window shows every description at one fixed size in a label of
-// fixed size, so each of the nine must fit it at the embedded Garamond.
+// fixed size, so each of the nine must fit it at the embedded Garamond: at
+// the design's size and at every text size the desktop zooms it to.
 class TestTextFit : public QObject {
     Q_OBJECT
 
@@ -64,21 +65,30 @@ void TestTextFit::labelIsTheDesignedBoxAndFont()
 void TestTextFit::everyTextFitsTheLabel_data()
 {
     QTest::addColumn<int>("number");
-    for (int n = 1; n <= engine::personalityCount; ++n)
-        QTest::addRow("text %d", n) << n;
+    QTest::addColumn<double>("scale");
+    for (const double scale : {1.0, 1.25, 1.5, 2.0}) {
+        for (int n = 1; n <= engine::personalityCount; ++n) {
+            if (scale == 1.0)
+                QTest::addRow("text %d", n) << n << scale;
+            else
+                QTest::addRow("text %d at %d %%", n, int(scale * 100)) << n << scale;
+        }
+    }
 }
 
 void TestTextFit::everyTextFitsTheLabel()
 {
     QFETCH(int, number);
+    QFETCH(double, scale);
     const QString text = textFor(number);
+    const int boxWidth = forms::twips(6975, scale);
+    const int boxHeight = forms::twips(4095, scale);
 
     // By the font's own metrics, breaking at spaces within the width.
-    const QFontMetricsF metrics(forms::font("Garamond", 12, false));
-    const QStringList lines =
-        forms::breakAtSpaces(text, labelWidth, [&metrics](const QString &line) {
-            return metrics.horizontalAdvance(line);
-        });
+    const QFontMetricsF metrics(forms::font("Garamond", 12, false, false, scale));
+    const QStringList lines = forms::breakAtSpaces(text, boxWidth, [&metrics](const QString &line) {
+        return metrics.horizontalAdvance(line);
+    });
     qreal widest = 0;
     for (const QString &line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -86,9 +96,11 @@ void TestTextFit::everyTextFitsTheLabel()
                        int(std::ceil(lines.size() * metrics.lineSpacing())));
 
     // And as the label itself lays it out, margins and all.
-    TestHost host;
+    TestHost host(desktop::Motion::Animated, scale);
     Form2 result(host);
     result.loadForm();
+    QCOMPARE(result.Label1.size(), QSize(boxWidth, boxHeight));
+    QCOMPARE(QFontInfo(result.Label1.font()).family(), QStringLiteral("Vantrel Garamond"));
     result.Label1.setCaption(text);
     QCOMPARE(result.Label1.text(), text);
     QCOMPARE(result.Label1.lines(), lines);
@@ -103,12 +115,12 @@ void TestTextFit::everyTextFitsTheLabel()
             qPrintable(word.captured()));
     }
 
-    qInfo("text %d: %lld characters, %d px by the metrics, %d px in the label, of %d", number,
-          qlonglong(text.size()), needed.height(), labelNeeds, labelHeight);
-    QVERIFY2(needed.width() <= labelWidth, qPrintable(QString::number(needed.width())));
-    QVERIFY2(needed.height() <= labelHeight, qPrintable(QString::number(needed.height())));
-    QVERIFY2(labelNeeds <= labelHeight, qPrintable(QString::number(labelNeeds)));
-    QVERIFY(labelNeeds > labelHeight / 2); // a real layout, not an empty one
+    qInfo("text %d at %g: %lld characters, %d px by the metrics, %d px in the label, of %d", number,
+          scale, qlonglong(text.size()), needed.height(), labelNeeds, boxHeight);
+    QVERIFY2(needed.width() <= boxWidth, qPrintable(QString::number(needed.width())));
+    QVERIFY2(needed.height() <= boxHeight, qPrintable(QString::number(needed.height())));
+    QVERIFY2(labelNeeds <= boxHeight, qPrintable(QString::number(labelNeeds)));
+    QVERIFY(labelNeeds > boxHeight / 2); // a real layout, not an empty one
 }
 
 QTEST_MAIN(TestTextFit)
