@@ -36,7 +36,8 @@ CodePage inputCodePage() { return {}; }
 
 int writeBlock(std::FILE *stream, std::string_view bytes)
 {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+    // An empty view may hold no address at all, which fwrite must not get.
+    if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) ||
         std::fflush(stream) != 0)
         return errno ? errno : EIO;
     return 0;
