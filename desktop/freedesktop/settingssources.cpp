@@ -3,7 +3,6 @@
 
 #include "desktop/freedesktop/settingssources.h"
 
-#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -18,7 +17,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "desktop/freedesktop/kdeglobals.h"
 #include "desktop/freedesktop/xsettings.h"
@@ -202,28 +203,39 @@ public:
         QDBusConnection(bus).connect(QString(), portalPath, portalSettings,
                                      QStringLiteral("SettingChanged"), this,
                                      SLOT(settingChanged(QString, QString, QDBusVariant)));
-        QDBusMessage readAll = QDBusMessage::createMethodCall(
-            portalService, portalPath, portalSettings, QStringLiteral("ReadAll"));
-        readAll << QStringList{gnomeInterface, gnomeA11yInterface};
-        const QDBusPendingCall call = bus.asyncCall(readAll, portalAnswerTimeoutMs);
-        // The bus's own thread takes the answer in, so it is only looked
-        // at here, for no longer than asked.
-        const QDeadlineTimer deadline(startWait);
-        while (!call.isFinished() && !deadline.hasExpired())
-            QThread::usleep(100);
-        if (call.isFinished()) {
-            takeAll(call.reply());
-            return;
+        // Each setting asked for alone: all of a namespace, or all the
+        // portal has, could be any size, and would all be decoded here.
+        std::vector<std::pair<const Setting *, QDBusPendingCall>> calls;
+        for (const Setting &setting : settings) {
+            QDBusMessage read = QDBusMessage::createMethodCall(
+                portalService, portalPath, portalSettings, QStringLiteral("Read"));
+            read << setting.group << setting.key;
+            calls.emplace_back(&setting, bus.asyncCall(read, portalAnswerTimeoutMs));
         }
-        auto *watcher = new QDBusPendingCallWatcher(call, this);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                         [this](QDBusPendingCallWatcher *finished) {
-                             finished->deleteLater();
-                             const auto before = std::pair(m_animations, m_highContrast);
-                             takeAll(finished->reply());
-                             if (std::pair(m_animations, m_highContrast) != before)
-                                 emit changed();
-                         });
+        // The bus's own thread takes the answers in, so they are only
+        // looked at here, for no longer than asked.
+        const QDeadlineTimer deadline(startWait);
+        const auto allFinished = [&calls] {
+            return std::all_of(calls.cbegin(), calls.cend(),
+                               [](const auto &call) { return call.second.isFinished(); });
+        };
+        while (!allFinished() && !deadline.hasExpired())
+            QThread::usleep(100);
+        for (const auto &[setting, call] : calls) {
+            if (call.isFinished()) {
+                takeRead(*setting, call.reply());
+                continue;
+            }
+            auto *watcher = new QDBusPendingCallWatcher(call, this);
+            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                             [this, setting = setting](QDBusPendingCallWatcher *finished) {
+                                 finished->deleteLater();
+                                 const auto before = std::pair(m_animations, m_highContrast);
+                                 takeRead(*setting, finished->reply());
+                                 if (std::pair(m_animations, m_highContrast) != before)
+                                     emit changed();
+                             });
+        }
     }
 
     std::optional<bool> animations() const override { return m_animations; }
@@ -239,18 +251,26 @@ public slots:
     }
 
 private:
-    // An answer of any other kind (an error, a portal without the
-    // namespaces) leaves the settings unsaid.
-    void takeAll(const QDBusMessage &reply)
+    struct Setting {
+        QString group;
+        QString key;
+    };
+    static inline const Setting settings[] = {{gnomeInterface, gnomeAnimations},
+                                              {gnomeA11yInterface, gnomeHighContrast}};
+
+    // Read's answer is the value in a variant, which portals before the
+    // second version of the interface wrap in a second one. An answer of
+    // any other kind (an error, a portal without the setting) leaves the
+    // setting unsaid.
+    void takeRead(const Setting &setting, const QDBusMessage &reply)
     {
-        if (reply.type() != QDBusMessage::ReplyMessage ||
-            reply.signature() != QLatin1String("a{sa{sv}}"))
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("v"))
             return;
-        QMap<QString, QVariantMap> groups;
-        reply.arguments().constFirst().value<QDBusArgument>() >> groups;
-        for (auto group = groups.cbegin(); group != groups.cend(); ++group)
-            for (auto entry = group->cbegin(); entry != group->cend(); ++entry)
-                take(group.key(), entry.key(), entry.value());
+        QVariant value = reply.arguments().constFirst();
+        for (int depth = 0; depth < 2 && value.metaType() == QMetaType::fromType<QDBusVariant>();
+             ++depth)
+            value = value.value<QDBusVariant>().variant();
+        take(setting.group, setting.key, value);
     }
 
     void take(const QString &group, const QString &key, const QVariant &value)

@@ -28,7 +28,8 @@ std::unique_ptr<SettingsSource> kdeglobalsSource(std::chrono::milliseconds follo
 
 // GNOME's settings as the desktop portal hands them to Wayland clients on
 // bus: org.gnome.desktop.interface enable-animations and
-// org.gnome.desktop.a11y.interface high-contrast. Its first answer is
+// org.gnome.desktop.a11y.interface high-contrast, each asked for alone
+// (Read), so that what else the portal holds costs nothing. Its first answer is
 // waited for no longer than startWait, so that a missing or silent portal
 // cannot hold up the first frame; one that comes later still counts.
 std::unique_ptr<SettingsSource> portalSource(const QDBusConnection &bus,

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -102,7 +103,8 @@ private:
 // to, or never. It runs on a thread of its own, as a portal runs in a
 // process of its own, so that it answers while the program waits. It
 // answers only what it is asked, as the portal does: ReadAll the
-// namespaces named.
+// namespaces named, Read the one setting, in two variants as portals before
+// the interface's second version do; and it keeps what it was asked.
 class FakePortal : public QDBusVirtualObject {
 public:
     enum class Answer { AtOnce, WhenTold, Never };
@@ -111,8 +113,16 @@ public:
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
-        if (message.member() != QLatin1String("ReadAll"))
+        if (message.member() != QLatin1String("ReadAll") &&
+            message.member() != QLatin1String("Read"))
             return false;
+        QStringList question{message.member()};
+        for (const QVariant &argument : message.arguments())
+            question.append(argument.metaType() == QMetaType::fromType<QString>()
+                                ? argument.toString()
+                                : argument.toStringList().join(u','));
+        const QMutexLocker locker(&m_questionsLock);
+        m_questions.append(question.join(u' '));
         m_asked.append(message);
         if (m_answer == Answer::AtOnce)
             answer(connection);
@@ -120,19 +130,35 @@ public:
     }
     QString introspect(const QString &) const override { return {}; }
 
-    // Answers the questions asked, or the next ones at once.
+    // Answers the questions asked, and the next ones at once.
     void answer(const QDBusConnection &connection)
     {
-        if (m_asked.isEmpty())
-            m_answer = Answer::AtOnce;
+        m_answer = Answer::AtOnce;
         for (const QDBusMessage &asked : std::as_const(m_asked))
             connection.send(replyTo(asked));
         m_asked.clear();
     }
 
+    // Each question as "Method argument...", in the order asked.
+    QStringList questions() const
+    {
+        const QMutexLocker locker(&m_questionsLock);
+        return m_questions;
+    }
+
 private:
     QDBusMessage replyTo(const QDBusMessage &asked) const
     {
+        if (asked.member() == QLatin1String("Read")) {
+            const QVariantMap group = m_groups.value(asked.arguments().value(0).toString());
+            const QString key = asked.arguments().value(1).toString();
+            if (!group.contains(key))
+                return asked.createErrorReply(
+                    QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                    QStringLiteral("Requested setting not found"));
+            return asked.createReply(QVariant::fromValue(
+                QDBusVariant(QVariant::fromValue(QDBusVariant(group.value(key))))));
+        }
         const QStringList namespaces = asked.arguments().value(0).toStringList();
         Groups named;
         for (auto group = m_groups.cbegin(); group != m_groups.cend(); ++group)
@@ -144,6 +170,8 @@ private:
     Answer m_answer;
     Groups m_groups;
     QList<QDBusMessage> m_asked;
+    mutable QMutex m_questionsLock;
+    QStringList m_questions;
 };
 
 // Whether `service` has an owner on `bus`, or, with `owner` given, is
@@ -204,6 +232,7 @@ public:
     }
     // Whether the portal's name is this one's, and its object there.
     bool serving() const { return m_serving; }
+    QStringList questions() const { return m_portal->questions(); }
     void answer()
     {
         QMetaObject::invokeMethod(
@@ -270,6 +299,7 @@ private slots:
     void portalReadAtStart();
     void portalChangesFollowed_data();
     void portalChangesFollowed();
+    void portalAskedOnlyForWhatIsUsed();
     void noBusNoPortal();
 
     void xsettingsFollowed();
@@ -551,9 +581,11 @@ void TestSettings::portalReadAtStart()
     QCOMPARE(source->highContrast(), std::nullopt);
     if (answer == FakePortal::Answer::WhenTold) {
         portal->answer();
-        QTRY_COMPARE_WITH_TIMEOUT(source->animations(), std::optional(false), 20000);
-        QCOMPARE(source->highContrast(), std::optional(true));
-        QCOMPARE(changed.count(), 1);
+        // One answer for each setting, each told as it comes.
+        QTRY_COMPARE_WITH_TIMEOUT(std::pair(source->animations(), source->highContrast()),
+                                  std::pair(std::optional(false), std::optional(true)), 20000);
+        QVERIFY2(changed.count() >= 1 && changed.count() <= 2,
+                 qPrintable(QString::number(changed.count())));
     }
 }
 
@@ -593,8 +625,8 @@ void TestSettings::portalChangesFollowed()
     const std::unique_ptr<desktop::SettingsSource> source =
         desktop::portalSource(desktop::sessionBusIfAny(), 0ms);
     portal.answer();
-    QTRY_COMPARE_WITH_TIMEOUT(source->highContrast(), std::optional(true), 20000);
-    QCOMPARE(source->animations(), std::optional(true));
+    QTRY_COMPARE_WITH_TIMEOUT(std::pair(source->animations(), source->highContrast()),
+                              std::pair(std::optional(true), std::optional(true)), 20000);
 
     const auto settingChanged = [this](const QString &group, const QString &key,
                                        const QVariant &value) {
@@ -615,6 +647,30 @@ void TestSettings::portalChangesFollowed()
     }
     QTRY_COMPARE_WITH_TIMEOUT(std::pair(source->animations(), source->highContrast()),
                               std::pair(said(animations), said(highContrast)), 20000);
+}
+
+// The portal is asked for the two settings alone, whatever else it holds:
+// a portal with many namespaces, or huge ones, costs no more than one with
+// the two.
+void TestSettings::portalAskedOnlyForWhatIsUsed()
+{
+    Groups groups = portalGroups(0, 1);
+    for (int i = 0; i < 2000; ++i)
+        groups[QStringLiteral("org.example.namespace%1").arg(i)][QStringLiteral("key")] = i;
+    for (int i = 0; i < 2000; ++i)
+        groups[gnomeInterface][QStringLiteral("key%1").arg(i)] = QStringLiteral("value");
+    PortalThread portal(m_bus->address(), FakePortal::Answer::AtOnce, groups);
+    QVERIFY2(portal.serving(), "the fake portal did not get the portal's name");
+    const std::unique_ptr<desktop::SettingsSource> source =
+        desktop::portalSource(desktop::sessionBusIfAny(), 60s);
+    QCOMPARE(source->animations(), std::optional(false));
+    QCOMPARE(source->highContrast(), std::optional(true));
+    QStringList questions = portal.questions();
+    questions.sort();
+    QCOMPARE(questions,
+             QStringList({QStringLiteral("Read ") + gnomeA11y + QStringLiteral(" high-contrast"),
+                          QStringLiteral("Read ") + gnomeInterface +
+                              QStringLiteral(" enable-animations")}));
 }
 
 void TestSettings::noBusNoPortal()
