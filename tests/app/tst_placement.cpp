@@ -5,9 +5,13 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QWidget>
 #include <QtTest>
+#include <cstdlib>
+#include <optional>
 #include <xcb/xcb.h>
 
+#include "desktop/placement.h"
 #include "desktop/windowsystem.h"
 #include "tests/app/testprogram.h"
 
@@ -80,6 +84,64 @@ QPoint placeOnX(QWidget &window)
     return desktop::platformWindowSystem()->clientOrigin(window).value_or(QPoint(-1, -1));
 }
 
+// No frame remembered from an earlier window.
+class NoFrameMemory : public desktop::FrameMemory {
+public:
+    std::optional<QMargins> lastTitleFrame() const override { return std::nullopt; }
+    void setLastTitleFrame(const QMargins &) override {}
+};
+
+// The root window's _NET_SUPPORTED without _NET_REQUEST_FRAME_EXTENTS for
+// as long as this lives: the manager then seems one that does not tell a
+// frame before mapping.
+class FrameRequestHidden {
+public:
+    FrameRequestHidden()
+    {
+        xcb_connection_t *connection = x11Connection();
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, m_root, atomNamed("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
+                             4096),
+            nullptr);
+        if (reply && reply->format == 32) {
+            const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            m_supported =
+                QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        QList<xcb_atom_t> without = m_supported;
+        without.removeAll(atomNamed("_NET_REQUEST_FRAME_EXTENTS"));
+        set(without);
+    }
+    ~FrameRequestHidden() { set(m_supported); }
+    FrameRequestHidden(const FrameRequestHidden &) = delete;
+    FrameRequestHidden &operator=(const FrameRequestHidden &) = delete;
+
+private:
+    void set(const QList<xcb_atom_t> &atoms)
+    {
+        xcb_connection_t *connection = x11Connection();
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, m_root, atomNamed("_NET_SUPPORTED"),
+                            XCB_ATOM_ATOM, 32, std::uint32_t(atoms.size()), atoms.constData());
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    QList<xcb_atom_t> m_supported;
+};
+
+// Where the client area goes with the window centred with its frame on
+// the primary screen.
+QPoint centredWithFrame(const QWidget &window, const QMargins &frame)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize outer = window.size().grownBy(frame);
+    return area.topLeft() + QPoint((area.width() - outer.width()) / 2 + frame.left(),
+                                   (area.height() - outer.height()) / 2 + frame.top());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Disturbance)
@@ -99,6 +161,7 @@ private slots:
     void everyWindowStaysOffTheTaskbarAndPager();
     void heldButtonDefersThePutBack_data();
     void heldButtonDefersThePutBack();
+    void unseenFromTheMapUntilInPlace();
 };
 
 void TestPlacement::everyWindowShowsCentred_data()
@@ -255,6 +318,63 @@ void TestPlacement::heldButtonDefersThePutBack()
     QTRY_COMPARE_WITH_TIMEOUT(placeOnX(*form), place, 10000);
     // Qt learns of it from the manager's notice, which may come after.
     QTRY_COMPARE_WITH_TIMEOUT(form->geometry().topLeft(), place, 10000);
+}
+
+// A window whose frame the manager does not tell before mapping is mapped
+// where a guess puts it: fully transparent (_NET_WM_WINDOW_OPACITY 0)
+// from its map on, as a compositor shows it, and opaque again only once it
+// is in place with the frame the manager gave it. The window's own events,
+// heard on a connection of the test's own, give the server's order.
+void TestPlacement::unseenFromTheMapUntilInPlace()
+{
+    if (!onX11())
+        QSKIP("the window's opacity is X11's");
+    const FrameRequestHidden hidden;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("placed"));
+    window.resize(320, 200);
+    const auto id = xcb_window_t(window.winId());
+
+    xcb_connection_t *watch = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([watch] { xcb_disconnect(watch); });
+    QVERIFY(!xcb_connection_has_error(watch));
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(watch, id, XCB_CW_EVENT_MASK, &events);
+    free(xcb_get_input_focus_reply(watch, xcb_get_input_focus(watch), nullptr));
+
+    NoFrameMemory memory;
+    const std::unique_ptr<desktop::Placement> placement =
+        desktop::makePlacement(window, memory, [] { return true; });
+    placement->show();
+
+    const xcb_atom_t opacity = atomNamed("_NET_WM_WINDOW_OPACITY");
+    bool transparent = false;
+    std::optional<bool> transparentAtMap;
+    std::optional<QPoint> placeWhenSeen;
+    std::optional<QMargins> frameWhenSeen;
+    const auto follow = [&] {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(watch)) {
+            const int type = event->response_type & 0x7F;
+            if (type == XCB_MAP_NOTIFY && !transparentAtMap) {
+                transparentAtMap = transparent;
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+                if (notify->atom == opacity) {
+                    transparent = notify->state == XCB_PROPERTY_NEW_VALUE;
+                    if (!transparent && transparentAtMap && !placeWhenSeen) {
+                        placeWhenSeen = placeOnX(window);
+                        frameWhenSeen = desktop::platformWindowSystem()->frame(window);
+                    }
+                }
+            }
+            free(event);
+        }
+        return placeWhenSeen.has_value();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(follow(), 60000);
+    QCOMPARE(transparentAtMap, std::optional(true));
+    QVERIFY(frameWhenSeen);
+    QCOMPARE(*placeWhenSeen, centredWithFrame(window, *frameWhenSeen));
 }
 
 QTEST_MAIN(TestPlacement)
