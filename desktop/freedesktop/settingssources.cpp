@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalSettings = QStringLiteral("org.freedesktop.portal.Settings");
 const QString gnomeInterface = QStringLiteral("org.gnome.desktop.interface");
 const QString gnomeAnimations = QStringLiteral("enable-animations");
+const QString gnomeTextScale = QStringLiteral("text-scaling-factor");
 const QString gnomeA11yInterface = QStringLiteral("org.gnome.desktop.a11y.interface");
 const QString gnomeHighContrast = QStringLiteral("high-contrast");
 
@@ -230,9 +232,9 @@ public:
             QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
                              [this, setting = setting](QDBusPendingCallWatcher *finished) {
                                  finished->deleteLater();
-                                 const auto before = std::pair(m_animations, m_highContrast);
+                                 const auto before = said();
                                  takeRead(*setting, finished->reply());
-                                 if (std::pair(m_animations, m_highContrast) != before)
+                                 if (said() != before)
                                      emit changed();
                              });
         }
@@ -240,13 +242,16 @@ public:
 
     std::optional<bool> animations() const override { return m_animations; }
     std::optional<bool> highContrast() const override { return m_highContrast; }
+    // On X the same setting reaches Qt as the XSETTINGS' Xft/DPI, and this
+    // source is asked only on Wayland, where nothing else carries it.
+    std::optional<double> textScale() const override { return m_textScale; }
 
 public slots:
     void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
     {
-        const auto before = std::pair(m_animations, m_highContrast);
+        const auto before = said();
         take(group, key, value.variant());
-        if (std::pair(m_animations, m_highContrast) != before)
+        if (said() != before)
             emit changed();
     }
 
@@ -256,6 +261,7 @@ private:
         QString key;
     };
     static inline const Setting settings[] = {{gnomeInterface, gnomeAnimations},
+                                              {gnomeInterface, gnomeTextScale},
                                               {gnomeA11yInterface, gnomeHighContrast}};
 
     // Read's answer is the value in a variant, which portals before the
@@ -273,8 +279,20 @@ private:
         take(setting.group, setting.key, value);
     }
 
+    std::tuple<std::optional<bool>, std::optional<bool>, std::optional<double>> said() const
+    {
+        return {m_animations, m_highContrast, m_textScale};
+    }
+
     void take(const QString &group, const QString &key, const QVariant &value)
     {
+        if (group == gnomeInterface && key == gnomeTextScale) {
+            // A double in GSettings' schema; anything else says nothing.
+            m_textScale = value.metaType() == QMetaType::fromType<double>()
+                              ? std::optional(value.toDouble())
+                              : std::nullopt;
+            return;
+        }
         std::optional<bool> *setting = nullptr;
         if (group == gnomeInterface && key == gnomeAnimations)
             setting = &m_animations;
@@ -288,6 +306,7 @@ private:
 
     std::optional<bool> m_animations;
     std::optional<bool> m_highContrast;
+    std::optional<double> m_textScale;
 };
 
 } // namespace

@@ -27,8 +27,8 @@ std::unique_ptr<SettingsSource> xsettingsSource(std::chrono::milliseconds follow
 std::unique_ptr<SettingsSource> kdeglobalsSource(std::chrono::milliseconds followAfter);
 
 // GNOME's settings as the desktop portal hands them to Wayland clients on
-// bus: org.gnome.desktop.interface enable-animations and
-// org.gnome.desktop.a11y.interface high-contrast, each asked for alone
+// bus: org.gnome.desktop.interface enable-animations and text-scaling-factor,
+// and org.gnome.desktop.a11y.interface high-contrast, each asked for alone
 // (Read), so that what else the portal holds costs nothing. Its first answer is
 // waited for no longer than startWait, so that a missing or silent portal
 // cannot hold up the first frame; one that comes later still counts.

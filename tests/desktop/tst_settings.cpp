@@ -300,6 +300,8 @@ private slots:
     void portalChangesFollowed_data();
     void portalChangesFollowed();
     void portalAskedOnlyForWhatIsUsed();
+    void portalTextScaleFollowed_data();
+    void portalTextScaleFollowed();
     void noBusNoPortal();
 
     void xsettingsFollowed();
@@ -649,9 +651,9 @@ void TestSettings::portalChangesFollowed()
                               std::pair(said(animations), said(highContrast)), 20000);
 }
 
-// The portal is asked for the two settings alone, whatever else it holds:
+// The portal is asked for the three settings alone, whatever else it holds:
 // a portal with many namespaces, or huge ones, costs no more than one with
-// the two.
+// the three.
 void TestSettings::portalAskedOnlyForWhatIsUsed()
 {
     Groups groups = portalGroups(0, 1);
@@ -667,10 +669,48 @@ void TestSettings::portalAskedOnlyForWhatIsUsed()
     QCOMPARE(source->highContrast(), std::optional(true));
     QStringList questions = portal.questions();
     questions.sort();
-    QCOMPARE(questions,
-             QStringList({QStringLiteral("Read ") + gnomeA11y + QStringLiteral(" high-contrast"),
-                          QStringLiteral("Read ") + gnomeInterface +
-                              QStringLiteral(" enable-animations")}));
+    QCOMPARE(
+        questions,
+        QStringList(
+            {QStringLiteral("Read ") + gnomeA11y + QStringLiteral(" high-contrast"),
+             QStringLiteral("Read ") + gnomeInterface + QStringLiteral(" enable-animations"),
+             QStringLiteral("Read ") + gnomeInterface + QStringLiteral(" text-scaling-factor")}));
+}
+
+void TestSettings::portalTextScaleFollowed_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<double>("textScale"); // negative: nothing said
+    // The portal said 125 % at start.
+    QTest::newRow("150 %") << QVariant(1.5) << 1.5;
+    QTest::newRow("200 %") << QVariant(2.0) << 2.0;
+    QTest::newRow("back to 100 %") << QVariant(1.0) << 1.0;
+    QTest::newRow("an integer says nothing") << QVariant(2) << -1.0;
+    QTest::newRow("a string says nothing") << QVariant(QStringLiteral("1.5")) << -1.0;
+}
+
+// GNOME's text size, read at start and followed as it changes.
+void TestSettings::portalTextScaleFollowed()
+{
+    QFETCH(QVariant, value);
+    QFETCH(double, textScale);
+    Groups groups = portalGroups(1, -1);
+    groups[gnomeInterface][QStringLiteral("text-scaling-factor")] = 1.25;
+    PortalThread portal(m_bus->address(), FakePortal::Answer::AtOnce, groups);
+    QVERIFY2(portal.serving(), "the fake portal did not get the portal's name");
+    const std::unique_ptr<desktop::SettingsSource> source =
+        desktop::portalSource(desktop::sessionBusIfAny(), 60s);
+    QCOMPARE(source->textScale(), std::optional(1.25));
+    QCOMPARE(source->animations(), std::optional(true));
+
+    QDBusMessage message =
+        QDBusMessage::createSignal(portalPath, portalSettings, QStringLiteral("SettingChanged"));
+    message << gnomeInterface << QStringLiteral("text-scaling-factor")
+            << QVariant::fromValue(QDBusVariant(value));
+    QVERIFY(sender().send(message));
+    const std::optional<double> expected = textScale < 0 ? std::nullopt : std::optional(textScale);
+    QTRY_COMPARE_WITH_TIMEOUT(source->textScale(), expected, 20000);
+    QCOMPARE(source->animations(), std::optional(true));
 }
 
 void TestSettings::noBusNoPortal()
