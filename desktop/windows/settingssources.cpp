@@ -3,15 +3,15 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <utility>
+#include <tuple>
 #include <windows.h>
 
 #include "desktop/settingssources.h"
 #include "desktop/windows/systemsettings.h"
 
-// Windows keeps "Show animations in Windows" and high contrast itself, and
-// tells every top-level window when a system-wide setting changes
-// (WM_SETTINGCHANGE); both are read again then.
+// Windows keeps "Show animations in Windows", high contrast and the text
+// size itself, and tells every top-level window when a system-wide setting
+// changes (WM_SETTINGCHANGE); all three are read again then.
 namespace desktop {
 
 namespace {
@@ -31,14 +31,15 @@ public:
 
     std::optional<bool> animations() const override { return m_animations; }
     std::optional<bool> highContrast() const override { return m_highContrast; }
+    std::optional<double> textScale() const override { return m_textScale; }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
         if (eventType == "windows_generic_MSG" &&
             static_cast<const MSG *>(message)->message == WM_SETTINGCHANGE) {
-            const auto before = std::pair(m_animations, m_highContrast);
+            const auto before = std::tuple(m_animations, m_highContrast, m_textScale);
             read();
-            if (std::pair(m_animations, m_highContrast) != before)
+            if (std::tuple(m_animations, m_highContrast, m_textScale) != before)
                 emit changed();
         }
         return false;
@@ -49,10 +50,12 @@ private:
     {
         m_animations = systemAnimations();
         m_highContrast = systemHighContrast();
+        m_textScale = systemTextScale();
     }
 
     std::optional<bool> m_animations;
     std::optional<bool> m_highContrast;
+    std::optional<double> m_textScale;
 };
 
 } // namespace

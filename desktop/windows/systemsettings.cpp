@@ -24,4 +24,14 @@ std::optional<bool> systemHighContrast()
     return (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
+std::optional<double> systemTextScale()
+{
+    DWORD percent = 0;
+    DWORD size = sizeof percent;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Accessibility", L"TextScaleFactor",
+                     RRF_RT_REG_DWORD, nullptr, &percent, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return percent / 100.0;
+}
+
 } // namespace desktop

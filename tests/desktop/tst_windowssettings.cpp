@@ -22,9 +22,12 @@ private slots:
     void cleanupTestCase();
     void animationChangeFollowed_data();
     void animationChangeFollowed();
+    void textSizeChangeFollowed_data();
+    void textSizeChangeFollowed();
 
 private:
     BOOL m_animations = TRUE;
+    std::optional<DWORD> m_textScale;
     std::unique_ptr<QWindow> m_window;
 };
 
@@ -36,6 +39,38 @@ bool setAnimations(bool on, UINT announce)
                                  reinterpret_cast<void *>(static_cast<INT_PTR>(on)), announce);
 }
 
+const wchar_t *const accessibilityKey = L"Software\\Microsoft\\Accessibility";
+const wchar_t *const textScaleValue = L"TextScaleFactor";
+
+std::optional<DWORD> textScalePercent()
+{
+    DWORD percent = 0;
+    DWORD size = sizeof percent;
+    if (RegGetValueW(HKEY_CURRENT_USER, accessibilityKey, textScaleValue, RRF_RT_REG_DWORD, nullptr,
+                     &percent, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return percent;
+}
+
+// Saved (or removed) as the Settings app saves the text size, every
+// top-level window told of it when asked.
+bool setTextScalePercent(std::optional<DWORD> percent, bool announce)
+{
+    const LSTATUS status =
+        percent ? RegSetKeyValueW(HKEY_CURRENT_USER, accessibilityKey, textScaleValue, REG_DWORD,
+                                  &*percent, sizeof *percent)
+                : RegDeleteKeyValueW(HKEY_CURRENT_USER, accessibilityKey, textScaleValue);
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+        return false;
+    if (announce) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                            reinterpret_cast<LPARAM>(L"Accessibility"), SMTO_ABORTIFHUNG, 5000,
+                            &result);
+    }
+    return true;
+}
+
 constexpr UINT quietly = 0;
 constexpr UINT asTheSettingsAppDoes = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
 
@@ -44,13 +79,18 @@ constexpr UINT asTheSettingsAppDoes = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
 void TestWindowsSettings::initTestCase()
 {
     QVERIFY(SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &m_animations, 0));
+    m_textScale = textScalePercent();
     m_window = std::make_unique<QWindow>();
     m_window->resize(80, 60);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void TestWindowsSettings::cleanupTestCase() { setAnimations(m_animations, asTheSettingsAppDoes); }
+void TestWindowsSettings::cleanupTestCase()
+{
+    setAnimations(m_animations, asTheSettingsAppDoes);
+    setTextScalePercent(m_textScale, true);
+}
 
 void TestWindowsSettings::animationChangeFollowed_data()
 {
@@ -76,6 +116,37 @@ void TestWindowsSettings::animationChangeFollowed()
     // The system may tell the window at once, from within the call.
     QVERIFY(!changed.isEmpty() || changed.wait(30000));
     QCOMPARE(source.animations(), std::optional(after));
+}
+
+void TestWindowsSettings::textSizeChangeFollowed_data()
+{
+    // A percentage, or none at all: the design's size.
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<double>("textScale");
+    QTest::newRow("none to 150 %") << -1 << 150 << 1.5;
+    QTest::newRow("125 % to 200 %") << 125 << 200 << 2.0;
+    QTest::newRow("200 % to 100 %") << 200 << 100 << 1.0;
+    QTest::newRow("150 % removed") << 150 << -1 << 1.0;
+}
+
+void TestWindowsSettings::textSizeChangeFollowed()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(double, textScale);
+    const auto percent = [](int value) {
+        return value < 0 ? std::nullopt : std::optional(DWORD(value));
+    };
+    QVERIFY(setTextScalePercent(percent(before), false));
+    desktop::DesktopSettings settings({}, desktop::platformSources());
+    QCOMPARE(settings.textScale(), before < 0 ? 1.0 : before / 100.0);
+
+    QSignalSpy changed(&settings, &desktop::DesktopSettings::changed);
+    QVERIFY(setTextScalePercent(percent(after), true));
+    // The window is told from within the broadcast, or soon after.
+    QVERIFY(!changed.isEmpty() || changed.wait(30000));
+    QCOMPARE(settings.textScale(), textScale);
 }
 
 QTEST_MAIN(TestWindowsSettings)
