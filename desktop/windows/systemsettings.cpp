@@ -15,13 +15,20 @@ std::optional<bool> systemAnimations()
     return animate != FALSE;
 }
 
-std::optional<bool> systemHighContrast()
+std::optional<bool> systemHighContrast(const SystemParameters &ask)
 {
     HIGHCONTRASTW contrast{};
     contrast.cbSize = sizeof contrast;
-    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0))
+    if (!ask(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast))
         return std::nullopt;
     return (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+std::optional<bool> systemHighContrast()
+{
+    return systemHighContrast([](unsigned action, unsigned size, void *value) {
+        return SystemParametersInfoW(action, size, value, 0) != FALSE;
+    });
 }
 
 std::optional<double> systemTextScale()

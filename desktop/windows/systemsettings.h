@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <functional>
 #include <optional>
 
 namespace desktop {
@@ -15,5 +16,13 @@ std::optional<bool> systemHighContrast();
 // the Settings app in the user's registry, which Qt does not read. Nothing
 // when it is not there (the design's size) or is no number of percent.
 std::optional<double> systemTextScale();
+
+// SystemParametersInfoW with no change announced: the action, the size of
+// the structure and the structure; false where the system refuses.
+using SystemParameters = std::function<bool(unsigned action, unsigned size, void *value)>;
+
+// High contrast as `ask` gives it, the way systemHighContrast() reads it
+// from the system.
+std::optional<bool> systemHighContrast(const SystemParameters &ask);
 
 } // namespace desktop

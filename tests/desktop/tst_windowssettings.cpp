@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "desktop/settings.h"
+#include "desktop/windows/systemsettings.h"
 
 // Windows' own settings followed while the program runs: changed as the
 // Settings app changes them (saved, and every top-level window told), with a
@@ -24,6 +25,8 @@ private slots:
     void animationChangeFollowed();
     void textSizeChangeFollowed_data();
     void textSizeChangeFollowed();
+    void highContrastRead_data();
+    void highContrastRead();
 
 private:
     BOOL m_animations = TRUE;
@@ -147,6 +150,53 @@ void TestWindowsSettings::textSizeChangeFollowed()
     // The window is told from within the broadcast, or soon after.
     QVERIFY(!changed.isEmpty() || changed.wait(30000));
     QCOMPARE(settings.textScale(), textScale);
+}
+
+void TestWindowsSettings::highContrastRead_data()
+{
+    QTest::addColumn<DWORD>("flags"); // as the system gives them
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<std::optional<bool>>("highContrast");
+    QTest::newRow("on") << DWORD(HCF_HIGHCONTRASTON | HCF_AVAILABLE) << false
+                        << std::optional(true);
+    QTest::newRow("available, not on") << DWORD(HCF_AVAILABLE) << false << std::optional(false);
+    QTest::newRow("on, with the hot key")
+        << DWORD(HCF_HIGHCONTRASTON | HCF_HOTKEYACTIVE | HCF_AVAILABLE) << false
+        << std::optional(true);
+    QTest::newRow("nothing") << DWORD(0) << false << std::optional(false);
+    QTest::newRow("refused by the system")
+        << DWORD(HCF_HIGHCONTRASTON) << true << std::optional<bool>();
+}
+
+// High contrast as the system's call gives it, through a stand-in for the
+// call: Wine refuses to set it, so the real setting cannot be turned on.
+// The stand-in answers as Windows does, refusing a structure whose size is
+// not given in it.
+void TestWindowsSettings::highContrastRead()
+{
+    QFETCH(DWORD, flags);
+    QFETCH(bool, refused);
+    QFETCH(std::optional<bool>, highContrast);
+    int calls = 0;
+    const std::optional<bool> read =
+        desktop::systemHighContrast([&](unsigned action, unsigned size, void *value) {
+            ++calls;
+            auto *contrast = static_cast<HIGHCONTRASTW *>(value);
+            if (action != SPI_GETHIGHCONTRAST || size != sizeof(HIGHCONTRASTW) ||
+                contrast->cbSize != sizeof(HIGHCONTRASTW) || refused)
+                return false;
+            contrast->dwFlags = flags;
+            contrast->lpszDefaultScheme = nullptr;
+            return true;
+        });
+    QCOMPARE(calls, 1);
+    QCOMPARE(read, highContrast);
+    // The system's own answer, whatever it is, is read the same way.
+    HIGHCONTRASTW system{};
+    system.cbSize = sizeof system;
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof system, &system, 0))
+        QCOMPARE(desktop::systemHighContrast(),
+                 std::optional((system.dwFlags & HCF_HIGHCONTRASTON) != 0));
 }
 
 QTEST_MAIN(TestWindowsSettings)
