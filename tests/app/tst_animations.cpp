@@ -839,7 +839,9 @@ void TestAnimations::holdStillKeyHoldsEveryWindowStill()
     QWidget *target = form;
     if (inTheBox)
         target = &as<Form1>(*form).Text1;
-    QTest::keyClick(target, Qt::Key_F2);
+    // With a character attached, as some keymaps give a function key: the
+    // box takes none of it.
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_F2, QStringLiteral("~"), Qt::NoModifier);
     if (window == Window::About) {
         QVERIFY_SETTLED_ON(t, Window::Main, QByteArray("after F2 in About"));
         window = Window::Main;

@@ -1,21 +1,42 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
+#include <QProcess>
 #include <QtTest>
+#include <cstring>
 
 #include "app/qtstartwatch.h"
 
 // Qt's messages while it starts: held back and handed on in order once the
-// start is through, debugging output at once. (Where Qt cannot start, the
-// run ends in one line: the start-up suite runs that in a child.)
+// start is through, debugging output at once. Where Qt gives up, the run
+// ends in one line naming the cause: that runs in a child of this suite.
 class TestQtStartWatch : public QObject {
     Q_OBJECT
 
 private slots:
     void warningsWaitForTheStartAndComeInOrder();
+    void givingUpEndsInOneLineOfTheCause_data();
+    void givingUpEndsInOneLineOfTheCause();
 };
 
 namespace {
+
+const char giveUpArgument[] = "--give-up";
+
+// What Qt says when its platform plugin does not start, the platform
+// plugin's own line first (the display it could not reach), each as Qt
+// words it; then Qt's last word, which names no cause.
+int giveUp(const char *display)
+{
+    const app::QtStartWatch watch;
+    QLoggingCategory other("qt.text.font.db");
+    qCWarning(other) << "no fonts";
+    QLoggingCategory xcb("qt.qpa.xcb");
+    qCWarning(xcb, "could not connect to display %s\nsecond line", display);
+    qFatal("This application failed to start because no Qt platform plugin could be "
+           "initialized.\nReinstalling the application may fix this problem.");
+    return 0;
+}
 
 QStringList seen;
 
@@ -50,5 +71,37 @@ void TestQtStartWatch::warningsWaitForTheStartAndComeInOrder()
                           QStringLiteral("2 default third"), QStringLiteral("1 default after")}));
 }
 
-QTEST_GUILESS_MAIN(TestQtStartWatch)
+void TestQtStartWatch::givingUpEndsInOneLineOfTheCause_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QByteArray>("said");
+
+    QTest::newRow("the platform plugin's cause, not Qt's last word")
+        << QStringLiteral(":5") << QByteArray("could not connect to display :5");
+    // An escape sequence in a display's name would reach the terminal.
+    QTest::newRow("control characters in the cause shown as ?")
+        << QStringLiteral(":5\x1b[2J\x07") << QByteArray("could not connect to display :5?[2J?");
+}
+
+void TestQtStartWatch::givingUpEndsInOneLineOfTheCause()
+{
+    QFETCH(QString, display);
+    QFETCH(QByteArray, said);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(giveUpArgument), display});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    QCOMPARE(child.readAllStandardError(), "vantrel: Qt could not start: " + said + '\n');
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], giveUpArgument) == 0)
+        return giveUp(argv[2]);
+    QCoreApplication application(argc, argv);
+    TestQtStartWatch test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_qtstartwatch.moc"
