@@ -39,8 +39,8 @@ std::wstring ownPath()
     return {};
 }
 
-// The arguments as the system holds them, in UTF-16 (the C runtime's argv
-// is in the ANSI code page), without the program's own.
+// The arguments as the system holds them, in UTF-16 as CreateProcessW
+// takes them, without the program's own.
 std::vector<std::wstring> givenArguments()
 {
     std::vector<std::wstring> arguments;

@@ -278,6 +278,8 @@ void TestCommandLine::qtOptionsReachQt_data()
 
 void TestCommandLine::qtOptionsReachQt()
 {
+    if (VANTREL_WINDOWS_APART)
+        QSKIP("the console program hands Qt's options to the windows' own (tst_startwindows)");
     QFETCH(QString, option);
     // A platform that does not exist gets as far as Qt, which refuses it
     // by name: the option was handed on, neither taken as a usage error

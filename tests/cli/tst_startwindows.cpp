@@ -46,13 +46,23 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("none") << QStringList{};
         QTest::newRow("options") << QStringList{"--reduce-motion", "--high-contrast"};
-        QTest::newRow("spaces, quotes, backslashes")
+        // Qt's options reach the windows' program as given, whatever their
+        // values hold: none of them starts anything else or splits in two.
+        QTest::newRow("Qt's options, values of every kind")
             << QStringList{"--reduce-motion",
+                           "-platform",
+                           "vantrel-no-such-platform",
+                           "-qwindowtitle",
                            "Zo\u00eb \u00c5sa",
+                           "-style",
                            "",
+                           "-platformtheme",
                            "say \"hi\"",
+                           "-stylesheet",
                            "C:\\a b\\",
+                           "-platformpluginpath",
                            "\\\"",
+                           "-qwindowicon",
                            "\" & cmd.exe /c echo hacked & \""};
     }
 
