@@ -29,6 +29,9 @@ const char giveUpArgument[] = "--give-up";
 int giveUp(const char *display)
 {
     const app::QtStartWatch watch;
+    // A thread of Qt's own that did not start, as qErrnoWarning says it.
+    if (std::strcmp(display, "no thread") == 0)
+        qCritical("QThread::start: Thread creation error: Resource temporarily unavailable\nmore");
     QLoggingCategory other("qt.text.font.db");
     qCWarning(other) << "no fonts";
     QLoggingCategory xcb("qt.qpa.xcb");
@@ -78,6 +81,9 @@ void TestQtStartWatch::givingUpEndsInOneLineOfTheCause_data()
 
     QTest::newRow("the platform plugin's cause, not Qt's last word")
         << QStringLiteral(":5") << QByteArray("could not connect to display :5");
+    QTest::newRow("a thread of Qt's that did not start")
+        << QStringLiteral("no thread")
+        << QByteArray("QThread::start: Thread creation error: Resource temporarily unavailable");
     // An escape sequence in a display's name would reach the terminal.
     QTest::newRow("control characters in the cause shown as ?")
         << QStringLiteral(":5\x1b[2J\x07") << QByteArray("could not connect to display :5?[2J?");
