@@ -66,9 +66,11 @@ QString systemMessage(DWORD error)
     return message;
 }
 
-// Starts the windows' program, vantrel.exe beside this one (never one
-// found on the PATH), with this program's arguments: 0, or 1 with a line
-// on standard error that says why not.
+// Runs the windows' program, vantrel.exe beside this one (never one found
+// on the PATH), with this program's arguments and standard streams, and
+// waits for it, as the console waits for any program typed at it: its
+// status (Qt's refusal of a window option included), or 1 with a line on
+// standard error that says why it could not start.
 int startWindows(std::FILE *err)
 {
     std::wstring program = ownPath();
@@ -84,10 +86,14 @@ int startWindows(std::FILE *err)
     std::wstring commandLine = cli::windowsCommandLine(program, givenArguments());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION started{};
     // The program's path is given whole, so the system runs that file and
     // searches for nothing; the command line is what the program reads.
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         nullptr, &startup, &started)) {
         const QByteArray line =
             QStringLiteral("vantrel: cannot start %1: %2\n")
@@ -97,8 +103,12 @@ int startWindows(std::FILE *err)
         return 1;
     }
     CloseHandle(started.hThread);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 1;
+    if (!GetExitCodeProcess(started.hProcess, &status))
+        status = 1;
     CloseHandle(started.hProcess);
-    return 0;
+    return int(status);
 }
 
 } // namespace

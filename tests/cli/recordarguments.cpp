@@ -5,7 +5,8 @@
 // arguments it was given, as CommandLineToArgvW splits its command line,
 // to the file VANTREL_RECORD names, in UTF-8, each ended by a NUL, the
 // program's own first. Written aside and renamed, the file is whole once
-// it is there.
+// it is there. With VANTREL_RECORD_STATUS set it also says so on standard
+// error and ends with that status, as a program that failed would.
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,5 +39,11 @@ int wmain()
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fclose(file) != 0 || !written)
         return 2;
-    return MoveFileExW(aside.c_str(), record, MOVEFILE_REPLACE_EXISTING) ? 0 : 2;
+    if (!MoveFileExW(aside.c_str(), record, MOVEFILE_REPLACE_EXISTING))
+        return 2;
+    const wchar_t *status = _wgetenv(L"VANTREL_RECORD_STATUS");
+    if (!status)
+        return 0;
+    std::fputs("recorder: failing as asked\n", stderr);
+    return _wtoi(status);
 }

@@ -8,8 +8,9 @@
 #include <QtTest>
 
 // vantrel.com asked for the windows: it starts the vantrel.exe in its own
-// folder with its arguments, unchanged whatever they hold, and ends at
-// once; with none there it says so and fails. A recorder stands in for
+// folder with its arguments, unchanged whatever they hold, with its
+// standard streams, and ends with its status; with none there it says so
+// and fails. A recorder stands in for
 // vantrel.exe (tests/cli/recordarguments.cpp).
 class TestStartWindows : public QObject {
     Q_OBJECT
@@ -21,11 +22,13 @@ private:
     QString windows() const { return folder.filePath(QStringLiteral("vantrel.exe")); }
     QString record() const { return folder.filePath(QStringLiteral("record")); }
 
-    QProcess *start(const QStringList &arguments)
+    QProcess *start(const QStringList &arguments, const QString &status = {})
     {
         auto *process = new QProcess(this);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VANTREL_RECORD"), QDir::toNativeSeparators(record()));
+        if (!status.isEmpty())
+            environment.insert(QStringLiteral("VANTREL_RECORD_STATUS"), status);
         process->setProcessEnvironment(environment);
         // Started from elsewhere: the folder searched is the program's own,
         // never the current one.
@@ -77,8 +80,8 @@ private slots:
         QCOMPARE(process->readAllStandardError(), QByteArray());
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 0);
-        // The windows' program is not waited for: it writes in its own time.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record()), 120000);
+        // The windows' program was waited for: it has written its record.
+        QVERIFY(QFile::exists(record()));
         QFile file(record());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QList<QByteArray> parts = file.readAll().split('\0');
@@ -90,6 +93,22 @@ private slots:
         for (const QByteArray &part : parts)
             got << QString::fromUtf8(part);
         QCOMPARE(got, arguments);
+    }
+
+    // A window option Qt refuses, say, fails the windows' program: what it
+    // says and its status are the console's.
+    void endsAsTheWindowsProgramEnds()
+    {
+        QFile::remove(record());
+        QVERIFY(!QFile::exists(windows()) || QFile::remove(windows()));
+        QVERIFY(QFile::copy(QStringLiteral(VANTREL_RECORDER), windows()));
+        QProcess *process =
+            start({QStringLiteral("-platform"), QStringLiteral("none")}, QStringLiteral("3"));
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 3);
+        QCOMPARE(process->readAllStandardError().trimmed(),
+                 QByteArray("recorder: failing as asked"));
     }
 
     void failsWithoutTheWindowsProgram()
