@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <vector>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,13 +20,16 @@ public:
     SilentSocket() = default;
     ~SilentSocket();
     // False where it cannot listen there, or the platform has no such sockets.
-    bool listen(const QString &path);
+    // With `full`, its queue of connections not yet taken is filled, so that
+    // a new one is neither refused nor made (a stopped server's, swamped).
+    bool listen(const QString &path, bool full = false);
 
     SilentSocket(const SilentSocket &) = delete;
     SilentSocket &operator=(const SilentSocket &) = delete;
 
 private:
     int m_fd = -1;
+    std::vector<int> m_waiting;
 };
 
 // Ends every process whose environment holds the entry `mark` ("NAME=value"),

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
@@ -14,11 +15,13 @@
 
 SilentSocket::~SilentSocket()
 {
+    for (const int waiting : m_waiting)
+        close(waiting);
     if (m_fd >= 0)
         close(m_fd);
 }
 
-bool SilentSocket::listen(const QString &path)
+bool SilentSocket::listen(const QString &path, bool full)
 {
     const QByteArray name = QFile::encodeName(path);
     sockaddr_un where = {};
@@ -30,12 +33,25 @@ bool SilentSocket::listen(const QString &path)
     if (m_fd < 0)
         return false;
     if (bind(m_fd, reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0 ||
-        ::listen(m_fd, 64) != 0) {
+        ::listen(m_fd, full ? 0 : 64) != 0) {
         close(m_fd);
         m_fd = -1;
         return false;
     }
-    return true;
+    // Connections made until the queue takes no more: the next one would
+    // wait, or fail with EAGAIN where it does not block.
+    while (full && m_waiting.size() < 16) {
+        const int waiting = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (waiting < 0)
+            return false;
+        if (connect(waiting, reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0) {
+            const bool queueFull = errno == EAGAIN;
+            close(waiting);
+            return queueFull;
+        }
+        m_waiting.push_back(waiting);
+    }
+    return !full;
 }
 
 QStringList endProcessesMarked(const QByteArray &mark)

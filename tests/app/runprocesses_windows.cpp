@@ -6,6 +6,6 @@
 // No local sockets at a path, and no process table read here.
 SilentSocket::~SilentSocket() = default;
 
-bool SilentSocket::listen(const QString &) { return false; }
+bool SilentSocket::listen(const QString &, bool) { return false; }
 
 QStringList endProcessesMarked(const QByteArray &) { return {}; }

@@ -293,9 +293,12 @@ void TestStartup::silentBusIsLeftOut_data()
     // AT_SPI_BUS_ADDRESS naming a bus that is not there, so that Qt's
     // accessibility bridge does not ask the session bus for one.
     QTest::addColumn<bool>("accessibilityBusNamed");
-    QTest::newRow("on X, the bus named") << false << true << false;
-    QTest::newRow("on X, the accessibility bus named elsewhere") << false << true << true;
-    QTest::newRow("on Wayland, the bus in the runtime folder") << true << false << false;
+    // The bus's queue of connections full, so that connecting waits.
+    QTest::addColumn<bool>("full");
+    QTest::newRow("on X, the bus named") << false << true << false << false;
+    QTest::newRow("on X, the accessibility bus named elsewhere") << false << true << true << false;
+    QTest::newRow("on Wayland, the bus in the runtime folder") << true << false << false << false;
+    QTest::newRow("on X, the bus too swamped to connect to") << false << true << false << true;
 }
 
 // A session bus that takes connections and never answers (a stopped
@@ -307,12 +310,13 @@ void TestStartup::silentBusIsLeftOut()
     QFETCH(bool, wayland);
     QFETCH(bool, named);
     QFETCH(bool, accessibilityBusNamed);
+    QFETCH(bool, full);
     if (!VANTREL_DISPLAY_SERVERS)
         QSKIP("no X server (Xvfb) nor Wayland compositor (weston) on this platform");
     const QTemporaryDir runtime;
     const QString busPath = QDir(runtime.path()).filePath(QStringLiteral("bus"));
     SilentSocket bus;
-    QVERIFY2(bus.listen(busPath), qPrintable(busPath));
+    QVERIFY2(bus.listen(busPath, full), qPrintable(busPath));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
                              "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"})
