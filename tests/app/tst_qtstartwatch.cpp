@@ -94,8 +94,10 @@ void TestQtStartWatch::givingUpEndsInOneLineOfTheCause()
     QFETCH(QString, display);
     QFETCH(QByteArray, said);
     QProcess child;
+    // Read as text: the line ends as the platform ends it (CR LF on Windows).
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(giveUpArgument), display});
+                {QString::fromLatin1(giveUpArgument), display},
+                QIODevice::ReadOnly | QIODevice::Text);
     QVERIFY(child.waitForFinished(120000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 1);
