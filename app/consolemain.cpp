@@ -13,11 +13,9 @@
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 
-#include "cli/commandline.h"
-#include "cli/explain.h"
+#include "app/programstart.h"
 #include "cli/terminal.h"
 #include "cli/windowsarguments.h"
-#include "desktop/runningcopy.h"
 
 namespace {
 
@@ -115,17 +113,6 @@ int startWindows(std::FILE *err)
 
 int main(int argc, char **argv)
 {
-    // In every mode: a console copy keeps the installed files in use too.
-    desktop::markRunningCopy();
-    const cli::StandardStreams streams;
-    const cli::CommandLine commandLine = cli::parseCommandLine(argc, argv);
-    switch (commandLine.action) {
-    case cli::CommandLine::Action::Exit:
-        return cli::finish(commandLine, stdout, stderr);
-    case cli::CommandLine::Action::Explain:
-        return cli::explainNames(commandLine, stdin, stdout, stderr);
-    case cli::CommandLine::Action::StartWindows:
-        break;
-    }
-    return startWindows(stderr);
+    return app::startProgram(
+        argc, argv, [](int, char **, const cli::CommandLine &) { return startWindows(stderr); });
 }
