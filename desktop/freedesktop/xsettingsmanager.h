@@ -19,9 +19,14 @@ namespace desktop {
 // read.
 QByteArray xsettingsProperty();
 
+// The two below hear the managers' property changes through one filter
+// of Qt's X events for each context, made by the first of them called
+// with it and kept for as long as context lives; nothing without an X
+// display.
+
 // Calls changed whenever what xsettingsProperty() gives may have changed:
-// the manager rewrote its property, went away, or a new one took over. For
-// as long as context lives; nothing without an X display.
+// the manager rewrote its property, went away, or a new one took over.
+// The watch refuses malformed settings as refuseMalformedXsettings does.
 void watchXsettings(QObject &context, std::function<void()> changed);
 
 // Ends the program with its one line and status 1 when a manager's
@@ -29,8 +34,7 @@ void watchXsettings(QObject &context, std::function<void()> changed);
 // platform reads each change it hears of with the server grabbed, and
 // such a property holds that reading, and every other client of the
 // display, for minutes or for ever. The change is heard here before Qt
-// hears of it, and kept from Qt. For as long as context lives; nothing
-// without an X display.
+// hears of it, or the watch tells of it, and kept from Qt.
 void refuseMalformedXsettings(QObject &context);
 
 } // namespace desktop

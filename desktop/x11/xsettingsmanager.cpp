@@ -51,23 +51,39 @@ bool selectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32
     return true;
 }
 
-// Hears of the XSETTINGS manager's changes among the events Qt reads from
-// the connection, and lets Qt have every one of them too.
-class XsettingsWatch : public QObject, public QAbstractNativeEventFilter {
+// The XSETTINGS managers' property changes among the events Qt reads from
+// the connection, in one filter: from its start it keeps from Qt every
+// change to a property Qt could not read to its end and ends the program;
+// once it follows the manager, it also tells of its changes, which Qt has
+// as well.
+class XsettingsEvents : public QObject, public QAbstractNativeEventFilter {
 public:
-    XsettingsWatch(QObject &context, xcb_connection_t *connection, std::function<void()> changed)
-        : QObject(&context), m_connection(connection), m_root(rootWindow(connection)),
-          m_changed(std::move(changed))
+    XsettingsEvents(QObject &context, xcb_connection_t *connection)
+        : QObject(&context), m_connection(connection), m_root(rootWindow(connection))
     {
-        // A new manager announces itself to the root window's clients.
-        selectEvents(m_connection, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-        watchManager();
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~XsettingsWatch() override
+    ~XsettingsEvents() override
     {
         if (QCoreApplication *app = QCoreApplication::instance())
             app->removeNativeEventFilter(this);
+    }
+
+    // The one filter of a context, made at its first use.
+    static XsettingsEvents &of(QObject &context, xcb_connection_t *connection)
+    {
+        for (QObject *child : context.children())
+            if (auto *events = dynamic_cast<XsettingsEvents *>(child))
+                return *events;
+        return *new XsettingsEvents(context, connection);
+    }
+
+    void follow(std::function<void()> changed)
+    {
+        m_changed = std::move(changed);
+        // A new manager announces itself to the root window's clients.
+        selectEvents(m_connection, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        watchManager();
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -79,14 +95,22 @@ public:
         switch (event->response_type & 0x7F) {
         case XCB_PROPERTY_NOTIFY: {
             const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            if (m_manager != XCB_WINDOW_NONE && notify->window == m_manager &&
-                notify->atom == atom[XsettingsSettings])
+            const xcb_atom_t settings = atom[XsettingsSettings];
+            if (settings == XCB_ATOM_NONE || notify->atom != settings)
+                break;
+            // Refused before anything reads it, this one or Qt.
+            if (m_refused ||
+                (notify->state == XCB_PROPERTY_NEW_VALUE && !readable(notify->window, settings))) {
+                refuse();
+                return true;
+            }
+            if (m_changed && m_manager != XCB_WINDOW_NONE && notify->window == m_manager)
                 m_changed();
             break;
         }
         case XCB_DESTROY_NOTIFY: {
             const auto *destroyed = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
-            if (m_manager != XCB_WINDOW_NONE && destroyed->window == m_manager) {
+            if (m_changed && m_manager != XCB_WINDOW_NONE && destroyed->window == m_manager) {
                 m_manager = XCB_WINDOW_NONE;
                 m_changed();
             }
@@ -94,7 +118,7 @@ public:
         }
         case XCB_CLIENT_MESSAGE: {
             const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
-            if (message->window == m_root && message->type == atom[Manager] &&
+            if (m_changed && message->window == m_root && message->type == atom[Manager] &&
                 message->data.data32[1] == atom[XsettingsSelection]) {
                 watchManager();
                 m_changed();
@@ -117,51 +141,6 @@ private:
             m_manager = XCB_WINDOW_NONE;
     }
 
-    xcb_connection_t *m_connection;
-    xcb_window_t m_root;
-    xcb_window_t m_manager = XCB_WINDOW_NONE;
-    std::function<void()> m_changed;
-};
-
-// The changes of any manager's property, looked at before Qt reads them.
-class MalformedXsettingsRefusal : public QObject, public QAbstractNativeEventFilter {
-public:
-    MalformedXsettingsRefusal(QObject &context, xcb_connection_t *connection)
-        : QObject(&context), m_connection(connection)
-    {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~MalformedXsettingsRefusal() override
-    {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            app->removeNativeEventFilter(this);
-    }
-
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        if (type != QByteArrayView("xcb_generic_event_t"))
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        const xcb_atom_t settings = atoms(m_connection)[XsettingsSettings];
-        if (settings == XCB_ATOM_NONE || notify->atom != settings)
-            return false;
-        if (m_refused)
-            return true;
-        if (notify->state != XCB_PROPERTY_NEW_VALUE || readable(notify->window, settings))
-            return false;
-        m_refused = true;
-        std::fprintf(stderr, "vantrel: the desktop settings (XSETTINGS) on the X display changed "
-                             "to ones that are not well formed, and Qt's X platform would hold "
-                             "the display while it reads them\n");
-        std::fflush(stderr);
-        QCoreApplication::exit(1);
-        return true;
-    }
-
-private:
     // Whether the property as it is now is one Qt reads to its end: of its
     // own type and well formed, or gone.
     bool readable(xcb_window_t window, xcb_atom_t settings)
@@ -183,7 +162,24 @@ private:
         return result;
     }
 
+    // The one line, once; every change after it is kept from Qt too, while
+    // the program ends.
+    void refuse()
+    {
+        if (m_refused)
+            return;
+        m_refused = true;
+        std::fprintf(stderr, "vantrel: the desktop settings (XSETTINGS) on the X display changed "
+                             "to ones that are not well formed, and Qt's X platform would hold "
+                             "the display while it reads them\n");
+        std::fflush(stderr);
+        QCoreApplication::exit(1);
+    }
+
     xcb_connection_t *m_connection;
+    xcb_window_t m_root;
+    xcb_window_t m_manager = XCB_WINDOW_NONE;
+    std::function<void()> m_changed;
     bool m_refused = false;
 };
 
@@ -192,13 +188,13 @@ private:
 void refuseMalformedXsettings(QObject &context)
 {
     if (xcb_connection_t *connection = x11::connection())
-        new MalformedXsettingsRefusal(context, connection);
+        XsettingsEvents::of(context, connection);
 }
 
 void watchXsettings(QObject &context, std::function<void()> changed)
 {
     if (xcb_connection_t *connection = x11::connection())
-        new XsettingsWatch(context, connection, std::move(changed));
+        XsettingsEvents::of(context, connection).follow(std::move(changed));
 }
 
 QByteArray xsettingsProperty()
