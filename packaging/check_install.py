@@ -48,8 +48,9 @@ def same_bytes(installed, original):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("cmake", "build", "root", "bindir", "datadir", "mandir", "docdir", "app-id",
-                   "desktop", "icon", "metainfo", "release", "manpage", "copyright", "changelog"):
+                   "desktop", "icons", "metainfo", "release", "manpage", "copyright", "changelog"):
         parser.add_argument(f"--{option}", required=True)
+    parser.add_argument("--icon-sizes", type=int, nargs="+", required=True)
     args = parser.parse_args()
 
     shutil.rmtree(args.root, ignore_errors=True)
@@ -61,14 +62,15 @@ def main():
 
     program = f"usr/{args.bindir}/vantrel"
     desktop = f"usr/{args.datadir}/applications/{args.app_id}.desktop"
-    icon = f"usr/{args.datadir}/icons/hicolor/32x32/apps/{args.app_id}.png"
+    icons = {size: f"usr/{args.datadir}/icons/hicolor/{size}x{size}/apps/{args.app_id}.png"
+             for size in args.icon_sizes}
     metainfo = f"usr/{args.datadir}/metainfo/{args.app_id}.metainfo.xml"
     manpage = f"usr/{args.mandir}/man1/vantrel.1.gz"
     copyright = f"usr/{args.docdir}/copyright"
     changelog = f"usr/{args.docdir}/changelog.gz"
 
     found = installed_files(args.root)
-    expected = {program, desktop, icon, metainfo, manpage, copyright, changelog}
+    expected = {program, desktop, metainfo, manpage, copyright, changelog, *icons.values()}
     if found != expected:
         fail(f"installed {sorted(found)}, expected {sorted(expected)}")
 
@@ -80,7 +82,10 @@ def main():
             fail(f"{program} is not an ELF executable")
 
     same_bytes(path(desktop), args.desktop)
-    same_bytes(path(icon), args.icon)
+    for size, icon in icons.items():
+        same_bytes(path(icon), os.path.join(args.icons, f"icon-{size}.png"))
+        if png_size(path(icon)) != (size, size):
+            fail(f"{icon} is {png_size(path(icon))}, not {size} x {size} as its folder says")
     same_bytes(path(metainfo), args.metainfo)
     same_bytes(path(copyright), args.copyright)
     with gzip.open(path(manpage)) as installed, open(args.manpage, "rb") as original:
@@ -89,8 +94,6 @@ def main():
     with gzip.open(path(changelog)) as installed, open(args.changelog, "rb") as original:
         if installed.read() != original.read():
             fail(f"{changelog} does not unpack to {args.changelog}")
-    if png_size(path(icon)) != (32, 32):
-        fail(f"{icon} is {png_size(path(icon))}, not 32 x 32 as its folder says")
 
     # The three files must name one another as installed.
     entry = configparser.ConfigParser(interpolation=None)

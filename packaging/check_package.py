@@ -69,6 +69,7 @@ def main():
     parser.add_argument("--depends", nargs="+", required=True)
     parser.add_argument("--recommends", nargs="*", default=[])
     parser.add_argument("--not-depends", nargs="*", default=[])
+    parser.add_argument("--icon-sizes", type=int, nargs="+", required=True)
     args = parser.parse_args()
 
     shutil.rmtree(args.out, ignore_errors=True)
@@ -116,7 +117,8 @@ def main():
     expected = {
         f"./usr/{args.bindir}/vantrel",
         f"./usr/{args.datadir}/applications/{args.app_id}.desktop",
-        f"./usr/{args.datadir}/icons/hicolor/32x32/apps/{args.app_id}.png",
+        *(f"./usr/{args.datadir}/icons/hicolor/{size}x{size}/apps/{args.app_id}.png"
+          for size in args.icon_sizes),
         f"./usr/{args.datadir}/metainfo/{args.app_id}.metainfo.xml",
         f"./usr/{args.mandir}/man1/vantrel.1.gz",
         f"./usr/{args.docdir}/copyright",

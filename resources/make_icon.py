@@ -9,9 +9,9 @@ Drawn afresh at each size a Windows icon holds (16, 20, 24, 32, 40, 48, 64
 and 256 pixels: 100 % to 200 % of the small and large icons, and Explorer's
 largest views), not scaled from one picture. Writes next to this script:
 
-- icons/icon-N.png, each size in 32-bit colour with alpha (RGBA);
-- icon.png, the 32-pixel one in an 8-bit palette (the program's window icon
-  and the Linux desktop's);
+- icons/icon-N.png, each size in 32-bit colour with alpha (RGBA), which the
+  Linux desktop also takes (the sizes the hicolor theme has folders for);
+- icon.png, the 32-pixel one in an 8-bit palette (the program's window icon);
 - icon.ico, every size as Windows reads them: 32-bit BGRA bitmaps with
   their AND masks, and the 256-pixel one as PNG (packaging/windows/png_to_ico.py
   makes the same file from icons/ at build time).
