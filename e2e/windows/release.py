@@ -199,10 +199,10 @@ class Icon(unittest.TestCase):
 
 def png_pixels(path):
     """The RGBA bytes of an 8-bit RGBA PNG, unfiltered."""
-    sys.path.insert(0, os.path.join(SOURCE, "packaging", "windows"))
-    import png_to_ico
+    sys.path.insert(0, os.path.join(SOURCE, "resources"))
+    import icon_pixels
     with open(path, "rb") as f:
-        width, height, rows = png_to_ico.rgba_rows(f.read(), path)
+        width, height, rows = icon_pixels.rgba_rows(f.read(), path)
     return width, height, b"".join(rows)
 
 

@@ -10,55 +10,14 @@ Windows reads since Vista and which keeps the file small.
     png_to_ico.py icon.ico icon-16.png icon-20.png ... icon-256.png
 """
 
+import os
 import struct
 import sys
-import zlib
 
-PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
-
-
-def chunks(png, source):
-    if png[:8] != PNG_SIGNATURE:
-        sys.exit(f"{source}: not a PNG image")
-    at = 8
-    while at < len(png):
-        (length,) = struct.unpack(">I", png[at:at + 4])
-        yield png[at + 4:at + 8], png[at + 8:at + 8 + length]
-        at += 12 + length
-
-
-def paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
-
-
-def rgba_rows(png, source):
-    """The picture's size and its rows of RGBA bytes, top first."""
-    data = b""
-    for kind, body in chunks(png, source):
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if (depth, colour, interlace) != (8, 6, 0):
-                sys.exit(f"{source}: expected an 8-bit RGBA PNG without interlacing")
-        elif kind == b"IDAT":
-            data += body
-    raw = zlib.decompress(data)
-    stride = width * 4
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for x in range(stride):
-            a = row[x - 4] if x >= 4 else 0
-            b = previous[x]
-            c = previous[x - 4] if x >= 4 else 0
-            row[x] = (row[x] + (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]) & 0xFF
-        rows.append(bytes(row))
-        previous = row
-    return width, height, rows
+# The pictures are decoded as the window icon's are, by resources/icon_pixels.py.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "resources"))
+from icon_pixels import rgba_rows  # noqa: E402
 
 
 def bitmap(width, height, rows):
