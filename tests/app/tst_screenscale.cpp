@@ -1,58 +1,83 @@
 // SPDX-FileCopyrightText: 2004 Perrow
 // SPDX-License-Identifier: LicenseRef-freeware
 
-// On X11 a desktop's larger text reaches Qt as the X resources' Xft.dpi, and
-// Qt scales every window by it: each window is then the design's size times
-// dpi / 96 in the screen's pixels, with the same faces, and the result text
-// still fits its label. Each scale runs in a child of this suite on an Xvfb
-// of its own, whose resources say that DPI.
+// A screen of more than 96 dots per inch scales every window by dpi / 96:
+// on X11 the X resources' Xft.dpi (where a desktop's larger text reaches Qt
+// too), on Windows the display scale (Wine's LogPixels). Each window is then
+// the design's size times that in the screen's pixels, as the window system
+// holds it, with the faces a 96-dpi screen gives it, and every result text
+// still fits its label. On X11 each scale runs in a child of this suite on
+// an Xvfb of its own, after one at 96 dpi that writes down its faces; under
+// Wine, where a prefix's LogPixels is read as a process starts, CTest runs
+// the suite once in a prefix of each scale, after the run at 96 dpi.
 
+#include <QFile>
 #include <QFontInfo>
-#include <QProcess>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
-#include <cstdlib>
-#include <xcb/xcb.h>
 
 #include "engine/personalitytexts.h"
+#include "tests/app/screenscale.h"
 #include "tests/app/testprogram.h"
-#include "tests/desktop/displayservers.h"
 
 namespace {
 
-const char *const dpiVariable = "VANTREL_TEST_XFT_DPI";
+// The DPI of the screen this process checks the windows on: set by the
+// parent for its child, or by CTest for the prefix it runs the suite in.
+const char *const dpiVariable = "VANTREL_TEST_SCREEN_DPI";
+// A file the faces are written to (at 96 dpi), or to be compared with.
+const char *const facesOutVariable = "VANTREL_TEST_FACES_OUT";
+const char *const facesVariable = "VANTREL_TEST_FACES";
 
-// The X resources of the display, as xrdb would leave them; held by a
-// client of the test's own, as the server resets them when its last client
-// leaves.
-class XftDpi {
-public:
-    XftDpi(const QByteArray &display, int dpi)
-        : m_connection(xcb_connect(display.constData(), nullptr))
-    {
-        if (xcb_connection_has_error(m_connection))
-            return;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const QByteArray resources = "Xft.dpi:\t" + QByteArray::number(dpi) + '\n';
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER,
-                            XCB_ATOM_STRING, 8, uint32_t(resources.size()), resources.constData());
-        xcb_get_input_focus_reply_t *reply =
-            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
-        m_set = reply != nullptr;
-        std::free(reply);
+enum class Shown { Main, Pause, Result, Notice, About };
+
+const struct {
+    const char *name;
+    Shown window;
+    QSize designTwips;
+} windowsDesigned[] = {{"main window", Shown::Main, {7815, 3420}},
+                       {"pause", Shown::Pause, {4680, 2490}},
+                       {"result", Shown::Result, {8460, 6240}},
+                       {"notice", Shown::Notice, {4680, 2295}},
+                       {"About", Shown::About, {6060, 3630}}};
+
+forms::Form &load(TestProgram &t, Shown window)
+{
+    switch (window) {
+    case Shown::Main:
+        return t.program.form1.load();
+    case Shown::Pause:
+        return t.program.interpreting.load();
+    case Shown::Result:
+        return t.program.form2.load();
+    case Shown::Notice:
+        return t.program.illegal.load();
+    case Shown::About:
+        return t.program.about.load();
     }
-    ~XftDpi() { xcb_disconnect(m_connection); }
-    XftDpi(const XftDpi &) = delete;
-    XftDpi &operator=(const XftDpi &) = delete;
-
-    bool set() const { return m_set; }
-
-private:
-    xcb_connection_t *m_connection;
-    bool m_set = false;
-};
+    Q_UNREACHABLE();
+}
 
 bool near(double actual, double expected) { return std::abs(actual - expected) <= 1.0; }
+
+// Each control's face, by the order the design makes them in: the family
+// it resolved to, bold and italic.
+QStringList facesOf(const char *window, const forms::Form &form)
+{
+    QStringList faces;
+    const QList<QWidget *> controls = form.findChildren<QWidget *>();
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QFontInfo face(controls[i]->font());
+        faces << QStringLiteral("%1 %2 %3: %4%5%6")
+                     .arg(QLatin1String(window), QString::number(i),
+                          QLatin1String(controls[i]->metaObject()->className()), face.family(),
+                          face.bold() ? QStringLiteral(" bold") : QString(),
+                          face.italic() ? QStringLiteral(" italic") : QString());
+    }
+    return faces;
+}
 
 } // namespace
 
@@ -70,13 +95,17 @@ private slots:
 
 private:
     void checkInThisProcess(int dpi);
+
+    QTemporaryDir m_folder;
+    QString m_designFaces;
 };
 
 void TestScreenScale::windowsAtTheScreensScale_data()
 {
     QTest::addColumn<int>("dpi");
     if (qEnvironmentVariableIsSet(dpiVariable)) {
-        QTest::newRow("child") << qEnvironmentVariableIntValue(dpiVariable);
+        const int dpi = qEnvironmentVariableIntValue(dpiVariable);
+        QTest::addRow("%d dpi", dpi) << dpi;
         return;
     }
     for (const int dpi : {120, 144, 192})
@@ -90,52 +119,79 @@ void TestScreenScale::windowsAtTheScreensScale()
         checkInThisProcess(dpi);
         return;
     }
-    Xvfb xvfb;
-    if (xvfb.display().isEmpty())
-        QSKIP("Xvfb did not start");
-    const XftDpi resources(xvfb.display(), dpi);
-    QVERIFY(resources.set());
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb.display()));
+    const QStringList arguments{QStringLiteral("windowsAtTheScreensScale")};
+    QByteArray output;
+    if (m_designFaces.isEmpty()) {
+        QVERIFY(m_folder.isValid());
+        const QString faces = m_folder.filePath(QStringLiteral("faces-96"));
+        QProcessEnvironment environment;
+        environment.insert(QString::fromLatin1(dpiVariable), QStringLiteral("96"));
+        environment.insert(QString::fromLatin1(facesOutVariable), faces);
+        const ChildRun run = runOnAScreenOfItsOwn(96, arguments, environment, output);
+        if (run == ChildRun::NoScreen)
+            QSKIP(output.constData());
+        QVERIFY2(run == ChildRun::Passed, ("at 96 dpi: " + output).constData());
+        m_designFaces = faces;
+    }
+    QProcessEnvironment environment;
     environment.insert(QString::fromLatin1(dpiVariable), QString::number(dpi));
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    environment.remove(QStringLiteral("QT_FONT_DPI"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("windowsAtTheScreensScale")});
-    QVERIFY(child.waitForFinished(240000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             output.constData());
+    environment.insert(QString::fromLatin1(facesVariable), m_designFaces);
+    const ChildRun run = runOnAScreenOfItsOwn(dpi, arguments, environment, output);
+    if (run == ChildRun::NoScreen)
+        QSKIP(output.constData());
+    QVERIFY2(run == ChildRun::Passed, output.constData());
 }
 
 void TestScreenScale::checkInThisProcess(int dpi)
 {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QCOMPARE(QGuiApplication::platformName(), nativePlatformName());
     const double ratio = dpi / 96.0;
-    TestProgram t;
-    const auto check = [ratio](forms::Form &form, QSize designTwips) {
+    QStringList faces;
+    for (const auto &designed : windowsDesigned) {
+        const QByteArray window(designed.name);
+        TestProgram t;
+        forms::Form &form = load(t, designed.window);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(QTest::qWaitForWindowExposed(&form), window.constData());
         QCOMPARE(form.devicePixelRatioF(), ratio);
-        const QSize client = form.client()->size() * form.devicePixelRatioF();
-        QVERIFY2(near(client.width(), designTwips.width() * ratio / forms::twipsPerPixel),
-                 qPrintable(QString::number(client.width())));
-        QVERIFY2(near(client.height(), designTwips.height() * ratio / forms::twipsPerPixel),
-                 qPrintable(QString::number(client.height())));
-    };
-    check(t.program.form1.load(), {7815, 3420});
-    QCOMPARE(QFontInfo(t.program.form1.get()->font()).family(), QStringLiteral("Vantrel Garamond"));
-    Form2 &result = t.program.form2.load();
-    check(result, {8460, 6240});
-    QCOMPARE(QFontInfo(result.Label1.font()).family(), QStringLiteral("Vantrel Garamond"));
-    for (int n = 1; n <= engine::personalityCount; ++n) {
-        result.Label1.setCaption(textFor(n));
-        QVERIFY2(result.Label1.heightForWidth(result.Label1.width()) <= result.Label1.height(),
-                 qPrintable(QString::number(n)));
+
+        // The window as the window system holds it, in the screen's
+        // pixels; the client area within the toolkit's border (if the
+        // window draws one), which is as many pixels wide as Qt makes one.
+        const QSize native = nativeSize(form);
+        const QSize border = form.size() - form.client()->size();
+        const QSizeF client = QSizeF(native) - QSizeF(border) * ratio;
+        const QByteArray where = window + ": " + QByteArray::number(native.width()) + "x" +
+                                 QByteArray::number(native.height()) + " in the screen's pixels";
+        QVERIFY2(near(client.width(), designed.designTwips.width() * ratio / forms::twipsPerPixel),
+                 where.constData());
+        QVERIFY2(
+            near(client.height(), designed.designTwips.height() * ratio / forms::twipsPerPixel),
+            where.constData());
+        faces << facesOf(designed.name, form);
+
+        if (designed.window == Shown::Result) {
+            auto &result = static_cast<Form2 &>(form);
+            for (int n = 1; n <= engine::personalityCount; ++n) {
+                result.Label1.setCaption(textFor(n));
+                QVERIFY2(result.Label1.heightForWidth(result.Label1.width()) <=
+                             result.Label1.height(),
+                         qPrintable(QString::number(n)));
+            }
+        }
+    }
+
+    if (qEnvironmentVariableIsSet(facesOutVariable)) {
+        QFile out(qEnvironmentVariable(facesOutVariable));
+        QVERIFY2(out.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(out.fileName()));
+        QVERIFY(out.write(faces.join(QLatin1Char('\n')).toUtf8() + '\n') > 0);
+    }
+    if (qEnvironmentVariableIsSet(facesVariable)) {
+        QFile designed(qEnvironmentVariable(facesVariable));
+        QVERIFY2(designed.open(QIODevice::ReadOnly), qPrintable(designed.fileName()));
+        const QStringList at96 =
+            QString::fromUtf8(designed.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(faces, at96);
     }
 }
 
