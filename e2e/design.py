@@ -47,6 +47,9 @@ BUTTONS = {
     "about": {},
 }
 MAIN_BOX = (3480, 1560, 4095, 375)
+# Each window's client area in twips (width, height).
+CLIENT_TWIPS = {"main": (7815, 3420), "pause": (4680, 2490), "result": (8460, 6240),
+                "notice": (4680, 2295), "about": (6060, 3630)}
 ABOUT_TEXT_LABEL = (720, 600, 4935, 1935)
 
 

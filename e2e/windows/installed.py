@@ -32,8 +32,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 from checks import TIMEOUT, CaseFailure, check, wait_for  # noqa: E402
-from design import (DRAWN_BORDER, MAIN_BOX, RESULT_CAPTION, TWIPS_PER_PIXEL,  # noqa: E402
-                    personality_number)
+from design import (CLIENT_TWIPS, DRAWN_BORDER, MAIN_BOX, RESULT_CAPTION,  # noqa: E402
+                    TWIPS_PER_PIXEL, personality_number)
 from flashcount import (Recording, check_still, describe_flashes, flash_report,  # noqa: E402
                         name_box, points_inside, settled)
 from processes import run  # noqa: E402
@@ -493,6 +493,94 @@ def step_flashes():
         wait_for_prefix()
 
 
+def set_text_size(percent):
+    """Settings > Accessibility > Text size as the Settings app sets it: the
+    user's TextScaleFactor saved (removed for None) and every top-level
+    window told."""
+    told = wine(os.environ["VANTREL_TEXT_SIZE"], "none" if percent is None else str(percent),
+                capture_output=True, timeout=WINE_TIMEOUT)
+    check(told.returncode == 0, "the text size {} not set: status {}".format(
+        percent, told.returncode))
+
+
+def check_zoomed(xid, what, scale):
+    """The window's client area the design's times the text size, within a
+    pixel, as the X server has the window: a frameless one with its
+    one-pixel border around it, which the text size leaves as it is."""
+    width, height = CLIENT_TWIPS[what]
+    border = 0 if what == "result" else 2 * DRAWN_BORDER
+    expected = (width * scale / TWIPS_PER_PIXEL + border, height * scale / TWIPS_PER_PIXEL + border)
+
+    def probe():
+        _, _, got_width, got_height = x_geometry(xid)
+        near = abs(got_width - expected[0]) <= 1 and abs(got_height - expected[1]) <= 1
+        return (True if near else None), (got_width, got_height)
+    wait_for("the {} at {:g} times the design, {:g}x{:g} pixels".format(what, scale, *expected),
+             probe)
+    print("the {} at text size {:g}: {}x{} pixels".format(what, scale, *x_geometry(xid)[2:]))
+
+
+def step_text_size():
+    """Started with Windows' text size at 150 %, every window comes up at
+    1.5 times the design; the size changed to 125 % while the program runs
+    (saved and announced, as the Settings app does) is taken by the next
+    window opened. The setting is removed again at the end, for the cases
+    that follow in the prefix."""
+    program = os.path.join(install_dir(), "vantrel.exe")
+    log = tempfile.TemporaryFile()
+    process = None
+    try:
+        set_text_size(150)
+        process = subprocess.Popen(["wine", program], env=wine_environment(),
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        main = only_window("the main window", timeout=WINE_TIMEOUT)
+        check_zoomed(main, "main", 1.5)
+        wait_focus(main, "main window")
+        press("F1")
+        about = only_window("the About window", lambda xid: xid != main)
+        check_zoomed(about, "about", 1.5)
+        wait_focus(about, "About window")
+        press("k")
+        main = only_window("the main window after About", lambda xid: xid != about)
+        wait_focus(main, "main window")
+        # Okay on an empty box: the notice.
+        press("Return")
+        notice = only_window("the notice", lambda xid: xid != main)
+        check_zoomed(notice, "notice", 1.5)
+        wait_focus(notice, "notice")
+        press("Return")
+        main = only_window("the main window after the notice", lambda xid: xid != notice)
+        wait_focus(main, "main window")
+        name = "Grace Hopper"
+        type_text(name)
+        press("Return")
+        result = only_window("the result window",
+                             lambda xid: caption(xid) == RESULT_CAPTION.format(name),
+                             timeout=WINE_TIMEOUT)
+        check_zoomed(result, "result", 1.5)
+
+        set_text_size(125)
+        wait_focus(result, "result window")
+        press("Return")
+        main = only_window("the main window after Again", lambda xid: xid != result)
+        check_zoomed(main, "main", 1.25)
+        wait_focus(main, "main window")
+        press("Escape")
+        status = process.wait(WINE_TIMEOUT)
+        check(status == 0, "the program ended with status {}".format(status))
+    except BaseException:
+        log.seek(0)
+        sys.stderr.write(log.read().decode(errors="replace"))
+        raise
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+            subprocess.run(["wineserver", "-k"], env=wine_environment())
+        set_text_size(None)
+        wait_for_prefix()
+        log.close()
+
+
 def mixed_names(seed, count):
     """Names of every kind the command line must handle alike everywhere."""
     rng = random.Random(seed)
@@ -774,6 +862,9 @@ class WindowsRelease(unittest.TestCase):
 
     def test_flashes(self):
         step_flashes()
+
+    def test_text_size(self):
+        step_text_size()
 
     def test_cli(self):
         step_cli(os.environ["VANTREL_LINUX_PROGRAM"], 1961)
