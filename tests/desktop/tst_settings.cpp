@@ -26,7 +26,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 #include "desktop/freedesktop/settingssources.h"
@@ -300,8 +302,6 @@ private slots:
     void portalChangesFollowed_data();
     void portalChangesFollowed();
     void portalAskedOnlyForWhatIsUsed();
-    void portalTextScaleFollowed_data();
-    void portalTextScaleFollowed();
     void noBusNoPortal();
 
     void xsettingsFollowed();
@@ -593,42 +593,72 @@ void TestSettings::portalReadAtStart()
 
 void TestSettings::portalChangesFollowed_data()
 {
+    // The portal's first answer came after the start's wait, or within it.
+    QTest::addColumn<bool>("answeredLate");
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("animations");
     QTest::addColumn<int>("highContrast");
-    // The portal said animations on and high contrast at start.
+    QTest::addColumn<double>("textScale"); // negative: nothing said
+    // The portal said animations on, high contrast and 125 % at start.
     QTest::newRow("animations turned off")
-        << gnomeInterface << "enable-animations" << QVariant(false) << 0 << 1;
+        << true << gnomeInterface << "enable-animations" << QVariant(false) << 0 << 1 << 1.25;
     QTest::newRow("high contrast turned off")
-        << gnomeA11y << "high-contrast" << QVariant(false) << 1 << 0;
+        << true << gnomeA11y << "high-contrast" << QVariant(false) << 1 << 0 << 1.25;
     QTest::newRow("a value of another type says nothing")
-        << gnomeInterface << "enable-animations" << QVariant(QStringLiteral("false")) << -1 << 1;
+        << true << gnomeInterface << "enable-animations" << QVariant(QStringLiteral("false")) << -1
+        << 1 << 1.25;
     QTest::newRow("another key changes nothing")
-        << gnomeInterface << "cursor-blink" << QVariant(false) << 1 << 1;
+        << true << gnomeInterface << "cursor-blink" << QVariant(false) << 1 << 1 << 1.25;
     QTest::newRow("the key in another group changes nothing")
-        << gnomeA11y << "enable-animations" << QVariant(false) << 1 << 1;
+        << true << gnomeA11y << "enable-animations" << QVariant(false) << 1 << 1 << 1.25;
     QTest::newRow("high contrast's key in another group changes nothing")
-        << gnomeInterface << "high-contrast" << QVariant(false) << 1 << 1;
+        << true << gnomeInterface << "high-contrast" << QVariant(false) << 1 << 1 << 1.25;
+    // GNOME's text size, after an answer within the wait.
+    QTest::newRow("150 %") << false << gnomeInterface << "text-scaling-factor" << QVariant(1.5) << 1
+                           << 1 << 1.5;
+    QTest::newRow("200 %") << false << gnomeInterface << "text-scaling-factor" << QVariant(2.0) << 1
+                           << 1 << 2.0;
+    QTest::newRow("back to 100 %")
+        << false << gnomeInterface << "text-scaling-factor" << QVariant(1.0) << 1 << 1 << 1.0;
+    QTest::newRow("an integer text size says nothing")
+        << false << gnomeInterface << "text-scaling-factor" << QVariant(2) << 1 << 1 << -1.0;
+    QTest::newRow("a string text size says nothing")
+        << false << gnomeInterface << "text-scaling-factor" << QVariant(QStringLiteral("1.5")) << 1
+        << 1 << -1.0;
 }
 
 // The portal's SettingChanged is followed, after an answer that came late
-// as after any other.
+// as after one within the start's wait.
 void TestSettings::portalChangesFollowed()
 {
+    QFETCH(bool, answeredLate);
     QFETCH(QString, group);
     QFETCH(QString, key);
     QFETCH(QVariant, value);
     QFETCH(int, animations);
     QFETCH(int, highContrast);
-    PortalThread portal(m_bus->address(), FakePortal::Answer::WhenTold, portalGroups(1, 1));
+    QFETCH(double, textScale);
+    Groups groups = portalGroups(1, 1);
+    groups[gnomeInterface][QStringLiteral("text-scaling-factor")] = 1.25;
+    PortalThread portal(m_bus->address(),
+                        answeredLate ? FakePortal::Answer::WhenTold : FakePortal::Answer::AtOnce,
+                        groups);
     QVERIFY2(portal.serving(), "the fake portal did not get the portal's name");
+    // The wait for an answer that comes within it is a busy machine's whole time.
     const std::unique_ptr<desktop::SettingsSource> source =
-        desktop::portalSource(desktop::sessionBusIfAny(), 0ms);
-    portal.answer();
-    QTRY_COMPARE_WITH_TIMEOUT(std::pair(source->animations(), source->highContrast()),
-                              std::pair(std::optional(true), std::optional(true)), 20000);
+        desktop::portalSource(desktop::sessionBusIfAny(), answeredLate ? 0ms : 60s);
+    const auto now = [&source] {
+        return std::tuple(source->animations(), source->highContrast(), source->textScale());
+    };
+    const auto atStart = std::tuple(std::optional(true), std::optional(true), std::optional(1.25));
+    if (answeredLate) {
+        portal.answer();
+        QTRY_COMPARE_WITH_TIMEOUT(now(), atStart, 20000);
+    } else {
+        QCOMPARE(now(), atStart);
+    }
 
     const auto settingChanged = [this](const QString &group, const QString &key,
                                        const QVariant &value) {
@@ -638,17 +668,18 @@ void TestSettings::portalChangesFollowed()
         return sender().send(message);
     };
     QVERIFY(settingChanged(group, key, value));
-    const bool changes = said(animations) != std::optional(true) || highContrast != 1;
-    if (!changes) {
+    const auto expected = std::tuple(said(animations), said(highContrast),
+                                     textScale < 0 ? std::nullopt : std::optional(textScale));
+    if (expected == atStart) {
         // Signals come in the order they were sent: once a later change is
         // taken in, so was this one.
         QVERIFY(settingChanged(gnomeA11y, QStringLiteral("high-contrast"), false));
         QTRY_COMPARE_WITH_TIMEOUT(source->highContrast(), std::optional(false), 20000);
-        QCOMPARE(source->animations(), said(animations));
+        QCOMPARE(std::pair(source->animations(), source->textScale()),
+                 std::pair(std::get<0>(expected), std::get<2>(expected)));
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(std::pair(source->animations(), source->highContrast()),
-                              std::pair(said(animations), said(highContrast)), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(now(), expected, 20000);
 }
 
 // The portal is asked for the three settings alone, whatever else it holds:
@@ -675,42 +706,6 @@ void TestSettings::portalAskedOnlyForWhatIsUsed()
             {QStringLiteral("Read ") + gnomeA11y + QStringLiteral(" high-contrast"),
              QStringLiteral("Read ") + gnomeInterface + QStringLiteral(" enable-animations"),
              QStringLiteral("Read ") + gnomeInterface + QStringLiteral(" text-scaling-factor")}));
-}
-
-void TestSettings::portalTextScaleFollowed_data()
-{
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<double>("textScale"); // negative: nothing said
-    // The portal said 125 % at start.
-    QTest::newRow("150 %") << QVariant(1.5) << 1.5;
-    QTest::newRow("200 %") << QVariant(2.0) << 2.0;
-    QTest::newRow("back to 100 %") << QVariant(1.0) << 1.0;
-    QTest::newRow("an integer says nothing") << QVariant(2) << -1.0;
-    QTest::newRow("a string says nothing") << QVariant(QStringLiteral("1.5")) << -1.0;
-}
-
-// GNOME's text size, read at start and followed as it changes.
-void TestSettings::portalTextScaleFollowed()
-{
-    QFETCH(QVariant, value);
-    QFETCH(double, textScale);
-    Groups groups = portalGroups(1, -1);
-    groups[gnomeInterface][QStringLiteral("text-scaling-factor")] = 1.25;
-    PortalThread portal(m_bus->address(), FakePortal::Answer::AtOnce, groups);
-    QVERIFY2(portal.serving(), "the fake portal did not get the portal's name");
-    const std::unique_ptr<desktop::SettingsSource> source =
-        desktop::portalSource(desktop::sessionBusIfAny(), 60s);
-    QCOMPARE(source->textScale(), std::optional(1.25));
-    QCOMPARE(source->animations(), std::optional(true));
-
-    QDBusMessage message =
-        QDBusMessage::createSignal(portalPath, portalSettings, QStringLiteral("SettingChanged"));
-    message << gnomeInterface << QStringLiteral("text-scaling-factor")
-            << QVariant::fromValue(QDBusVariant(value));
-    QVERIFY(sender().send(message));
-    const std::optional<double> expected = textScale < 0 ? std::nullopt : std::optional(textScale);
-    QTRY_COMPARE_WITH_TIMEOUT(source->textScale(), expected, 20000);
-    QCOMPARE(source->animations(), std::optional(true));
 }
 
 void TestSettings::noBusNoPortal()
