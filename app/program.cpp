@@ -79,6 +79,17 @@ void Program::setLooks(desktop::Motion motion, desktop::Contrast contrast)
     });
 }
 
+void Program::setTextScale(double scale)
+{
+    if (scale == m_textScale)
+        return;
+    m_textScale = scale;
+    forEachSlot(*this, [scale](auto &slot) {
+        if (forms::Form *form = slot.get())
+            form->setTextScale(scale);
+    });
+}
+
 void Program::holdStill()
 {
     m_heldStill = true;

@@ -51,10 +51,10 @@ public:
     // at once, and every window loaded after. High contrast holds the
     // windows still as well: no random colour, no flashing.
     void setLooks(desktop::Motion motion, desktop::Contrast contrast);
-    // The desktop's text size: every window loaded from now on is drawn at
-    // it, whole; a loaded window keeps the size it was loaded at.
+    // The desktop's text size: every window is drawn at it, whole, the
+    // loaded ones at once and every window loaded after.
     double textScale() const override { return m_textScale; }
-    void setTextScale(double scale) { m_textScale = scale; }
+    void setTextScale(double scale);
     // F2: held still from now on, as reduced motion holds them, whatever
     // the desktop's settings say after.
     void holdStill() override;

@@ -4,6 +4,7 @@
 #include "desktop/keptplacement.h"
 
 #include <QWidget>
+#include <cmath>
 #include <utility>
 
 namespace desktop {
@@ -72,6 +73,7 @@ void KeptPlacement::centreOnScreen(const QMargins &frame)
     // Placed by its client area, which the window manager keeps where it is
     // asked for (static gravity) and frames around it.
     m_place = frameOrigin + QPoint(frame.left(), frame.top());
+    m_doubledCentre = 2 * *m_place + QPoint(m_window.width(), m_window.height());
     if (!m_window.isVisible())
         m_window.setGeometry(QRect(*m_place, m_window.size()));
     else if (origin() != *m_place)
@@ -169,6 +171,37 @@ void KeptPlacement::keepShown()
         m_window.raise();
         m_window.activateWindow();
     }
+}
+
+void KeptPlacement::resize(const QSize &size)
+{
+    const QSize before = m_window.size();
+    if (size == before)
+        return;
+    QRect geometry(m_window.geometry().topLeft(), size);
+    if (m_window.isVisible()) {
+        // Where the window is now: where it was placed, or where it was
+        // moved to and the window manager has kept it.
+        const QPoint at = m_place ? origin() : geometry.topLeft();
+        if (!m_place || at != *m_place || !m_doubledCentre)
+            m_doubledCentre = 2 * at + QPoint(before.width(), before.height());
+        const auto half = [](int doubled) { return int(std::floor(doubled / 2.0)); };
+        geometry.moveTopLeft(QPoint(half(m_doubledCentre->x() - size.width()),
+                                    half(m_doubledCentre->y() - size.height())));
+        if (m_place) {
+            m_place = geometry.topLeft();
+            m_putBacks = 0;
+        }
+    }
+    // Moved and resized in one request: the size limits let the new size
+    // in first, then hold it.
+    m_window.setMinimumSize(size.boundedTo(before));
+    m_window.setMaximumSize(size.expandedTo(before));
+    m_window.setGeometry(geometry);
+    m_window.setFixedSize(size);
+    // And seen through, as a put-back is.
+    if (m_place && m_window.isVisible() && m_frameKnown)
+        m_alarm->start(putBackDelayMs);
 }
 
 std::unique_ptr<Placement> makePlacement(QWidget &window, FrameMemory &memory,

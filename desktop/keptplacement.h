@@ -64,6 +64,7 @@ public:
     void show() override;
     void moved() override;
     void stateChanged() override;
+    void resize(const QSize &size) override;
 
 private:
     // Centres the window with the frame the window manager puts around it.
@@ -81,6 +82,9 @@ private:
     std::unique_ptr<Alarm> m_alarm;
     // Where the window's client area was placed when it was shown.
     std::optional<QPoint> m_place;
+    // The centre of the client area there, in half pixels, so that a window
+    // resized and resized back is where it was to the pixel.
+    std::optional<QPoint> m_doubledCentre;
     bool m_frameKnown = false;
     // Kept transparent until placed with a frame the manager did not tell
     // beforehand.

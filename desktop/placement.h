@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QSize;
 class QWidget;
 
 namespace desktop {
@@ -36,6 +37,11 @@ public:
     virtual void moved() = 0;
     // The window was minimised, maximised or made full screen.
     virtual void stateChanged() = 0;
+    // Gives the window another fixed size, as when its contents are zoomed:
+    // a window on the screen keeps its centre where it is (where it was
+    // placed, or where it was moved to and left), and is kept there from
+    // then on; one that is not shown yet is placed as it shows.
+    virtual void resize(const QSize &size) = 0;
 };
 
 // A window's placement, for a window that outlives it: a KeptPlacement on

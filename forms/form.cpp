@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMoveEvent>
+#include <algorithm>
 #include <utility>
 
 #include "forms/clientarea.h"
@@ -36,8 +37,8 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
     : QWidget(nullptr, design.titleBar && host.titleBars() == desktop::TitleBars::WindowManager
                            ? Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            : Qt::Window | Qt::FramelessWindowHint),
-      m_host(host), m_textScale(host.textScale()), m_backColor(design.backColor),
-      m_accessibleRole(accessible.role)
+      m_host(host), m_textScale(host.textScale()), m_designSize(design.width, design.height),
+      m_backColor(design.backColor), m_accessibleRole(accessible.role)
 {
     // The program itself decides when to end: when no window is loaded.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -48,16 +49,10 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
     m_client->setPalette(clientPalette);
 
     const bool drawnTitle = design.titleBar && host.titleBars() == desktop::TitleBars::Drawn;
-    const int border = design.titleBar && !drawnTitle ? 0 : borderWidth;
-    const int titleHeight = drawnTitle ? twips(DrawnTitleBar::heightTwips, m_textScale) : 0;
-    const int width = twips(design.width, m_textScale);
-    const int height = twips(design.height, m_textScale);
-    if (drawnTitle) {
+    m_border = design.titleBar && !drawnTitle ? 0 : borderWidth;
+    if (drawnTitle)
         m_titleBar = new DrawnTitleBar(this, m_textScale);
-        m_titleBar->setGeometry(border, border, width, titleHeight);
-    }
-    m_client->setGeometry(border, border + titleHeight, width, height);
-    setFixedSize(width + 2 * border, titleHeight + height + 2 * border);
+    setFixedSize(layOut());
     QPalette framePalette = palette();
     framePalette.setColor(QPalette::Window, borderColor);
     setPalette(framePalette);
@@ -77,14 +72,65 @@ Form::Form(Host &host, const FormDesign &design, const AccessibleDesign &accessi
     m_placement = desktop::makePlacement(*this, host, [this] { return live(); });
 }
 
-QRect Form::twipsRect(int left, int top, int width, int height) const
+void Form::place(QWidget &control, int left, int top, int width, int height)
 {
-    return forms::twipsRect(left, top, width, height, m_textScale);
+    const QRect designTwips(left, top, width, height);
+    const auto kept =
+        std::find_if(m_designPlaces.begin(), m_designPlaces.end(),
+                     [&control](const DesignPlace &p) { return p.control == &control; });
+    if (kept != m_designPlaces.end())
+        kept->twips = designTwips;
+    else
+        m_designPlaces.append({&control, designTwips});
+    control.setGeometry(twipsRect(left, top, width, height, m_textScale));
 }
 
-QFont Form::designFont(const QString &family, double points, bool bold, bool italic) const
+void Form::setDesignFont(QWidget &control, const QString &family, double points, bool bold,
+                         bool italic)
 {
-    return forms::font(family, points, bold, italic, m_textScale);
+    const DesignFont design{&control, family, points, bold, italic};
+    const auto kept =
+        std::find_if(m_designFonts.begin(), m_designFonts.end(),
+                     [&control](const DesignFont &f) { return f.control == &control; });
+    if (kept != m_designFonts.end())
+        *kept = design;
+    else
+        m_designFonts.append(design);
+    control.setFont(forms::font(family, points, bold, italic, m_textScale));
+}
+
+QSize Form::layOut()
+{
+    const int titleHeight = m_titleBar ? twips(DrawnTitleBar::heightTwips, m_textScale) : 0;
+    const int width = twips(m_designSize.width(), m_textScale);
+    const int height = twips(m_designSize.height(), m_textScale);
+    if (m_titleBar)
+        m_titleBar->setGeometry(m_border, m_border, width, titleHeight);
+    m_client->setGeometry(m_border, m_border + titleHeight, width, height);
+    // Each from the design, never from the size before: a window zoomed
+    // and zoomed back is the design again to the pixel.
+    for (const DesignFont &design : std::as_const(m_designFonts))
+        design.control->setFont(
+            forms::font(design.family, design.points, design.bold, design.italic, m_textScale));
+    for (const DesignPlace &design : std::as_const(m_designPlaces)) {
+        const QRect &t = design.twips;
+        design.control->setGeometry(twipsRect(t.x(), t.y(), t.width(), t.height(), m_textScale));
+    }
+    return {width + 2 * m_border, titleHeight + height + 2 * m_border};
+}
+
+void Form::setTextScale(double scale)
+{
+    if (scale == m_textScale || !live())
+        return;
+    m_textScale = scale;
+    // Painted once, at the new size, rather than at each control's step.
+    setUpdatesEnabled(false);
+    if (m_titleBar)
+        m_titleBar->setTextScale(scale);
+    const QSize size = layOut();
+    m_placement->resize(size);
+    setUpdatesEnabled(true);
 }
 
 void Form::setMousePointer(int pointer)

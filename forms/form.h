@@ -62,9 +62,14 @@ public:
     Host &host() const { return m_host; }
     OleColor backColor() const { return m_backColor; }
     QAccessible::Role accessibleRole() const { return m_accessibleRole; }
-    // The host's text size as it was when the window was made: the
-    // window's every size and font, times this.
+    // The text size the window is drawn at: its every size and font, the
+    // design's times this.
     double textScale() const { return m_textScale; }
+    // Draws the window at another text size, as the desktop's changed: its
+    // size, every control's place and font made again from the design, in
+    // one go; a window on the screen keeps its centre. The focus, what the
+    // controls hold, the timers and the colours stay as they are.
+    void setTextScale(double scale);
 
     // The window's mouse pointer, by the toolkit's numbers.
     enum MousePointer {
@@ -99,10 +104,13 @@ public:
     virtual void Form_HoldStillKey() {}
 
 protected:
-    // A control's place in twips, and a font as the design names it, at
-    // the window's text size.
-    QRect twipsRect(int left, int top, int width, int height) const;
-    QFont designFont(const QString &family, double points, bool bold, bool italic = false) const;
+    // A control's place in twips, and a font as the design names it (of a
+    // control, or of the window itself for the controls that name none):
+    // kept, and made into pixels at the window's text size, now and at
+    // each change of it.
+    void place(QWidget &control, int left, int top, int width, int height);
+    void setDesignFont(QWidget &control, const QString &family, double points, bool bold,
+                       bool italic = false);
 
     // A timer of this window: precise, so seven 250 ms ticks take 1.75 s;
     // it starts with the load and stops at once with the unload.
@@ -121,6 +129,9 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // Every size and font at the window's text size; gives the window's
+    // own size, borders and title bar included.
+    QSize layOut();
     bool live() const;
     void applyContrast();
     void showLoadedLooks();
@@ -128,6 +139,22 @@ private:
 
     Host &m_host;
     double m_textScale;
+    // The design, in twips and points, that each text size is made from.
+    QSize m_designSize;
+    int m_border = 0;
+    struct DesignPlace {
+        QWidget *control;
+        QRect twips;
+    };
+    struct DesignFont {
+        QWidget *control;
+        QString family;
+        double points;
+        bool bold;
+        bool italic;
+    };
+    QList<DesignPlace> m_designPlaces;
+    QList<DesignFont> m_designFonts;
     QWidget *m_client;
     OleColor m_backColor;
     QAccessible::Role m_accessibleRole;

@@ -28,6 +28,12 @@ DrawnTitleBar::DrawnTitleBar(QWidget *window, double textScale)
     QObject::connect(window, &QWidget::windowIconChanged, this, [this] { update(); });
 }
 
+void DrawnTitleBar::setTextScale(double textScale)
+{
+    m_textScale = textScale;
+    update();
+}
+
 void DrawnTitleBar::setContrastColors(const std::optional<ContrastColors> &colors)
 {
     m_contrastColors = colors;

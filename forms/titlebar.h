@@ -19,6 +19,7 @@ public:
 
     // At the window's text size: its icon, gaps and caption.
     DrawnTitleBar(QWidget *window, double textScale);
+    void setTextScale(double textScale);
 
     // Drawn in these colours in place of the active caption's.
     void setContrastColors(const std::optional<ContrastColors> &colors);

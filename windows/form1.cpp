@@ -28,37 +28,37 @@ Form1::Form1(WindowHost &program)
     : ProgramWindow(program, design, accessible), Shape1(client()), Label1(client()),
       Label2(client()), lblOkay(client()), Label3(client()), Label4(client()), Text1(client())
 {
-    setFont(designFont("Garamond", 15.75, true));
+    setDesignFont(*this, "Garamond", 15.75, true);
     setMousePointer(IBeamPointer);
 
-    Shape1.setGeometry(twipsRect(0, 0, 7815, 3495));
+    place(Shape1, 0, 0, 7815, 3495);
     Shape1.setShape(Shape::Rectangle);
     Shape1.setBackColor(navy);
 
-    Label1.setGeometry(twipsRect(1080, 480, 6135, 495));
+    place(Label1, 1080, 480, 6135, 495);
     Label1.setCaption(QStringLiteral("VANTREL  DEDADAVEVE"));
     Label1.setForeColor(COLOR_GRAYTEXT);
-    Label1.setFont(designFont("Verdana", 20.25, true));
+    setDesignFont(Label1, "Verdana", 20.25, true);
 
-    Label2.setGeometry(twipsRect(480, 1560, 2775, 615));
+    place(Label2, 480, 1560, 2775, 615);
     Label2.setCaption(QStringLiteral("Please Enter Full Name at your Birth :"));
     Label2.setForeColor(cyan);
-    Label2.setFont(designFont("Garamond", 12, true));
+    setDesignFont(Label2, "Garamond", 12, true);
 
-    lblOkay.setGeometry(twipsRect(1680, 2520, 735, 375));
+    place(lblOkay, 1680, 2520, 735, 375);
     lblOkay.setCaption(QStringLiteral("&Okay"));
     lblOkay.setForeColor(cyan);
 
-    Label3.setGeometry(twipsRect(3600, 2520, 855, 375));
+    place(Label3, 3600, 2520, 855, 375);
     Label3.setCaption(QStringLiteral("&About"));
     Label3.setForeColor(cyan);
 
-    Label4.setGeometry(twipsRect(5520, 2520, 735, 375));
+    place(Label4, 5520, 2520, 735, 375);
     Label4.setCaption(QStringLiteral("&Exit"));
     Label4.setForeColor(cyan);
 
-    Text1.setGeometry(twipsRect(3480, 1560, 4095, 375));
-    Text1.setFont(designFont("Lucida Console", 12, true, true));
+    place(Text1, 3480, 1560, 4095, 375);
+    setDesignFont(Text1, "Lucida Console", 12, true, true);
     QPalette textPalette = Text1.palette();
     textPalette.setColor(QPalette::Text, toQColor(teal));
     textPalette.setColor(QPalette::Base, toQColor(navy));

@@ -27,23 +27,23 @@ Form2::Form2(WindowHost &program)
 {
     setWindowTitle(QStringLiteral("INTERPRETATION RESULT - "));
 
-    Label2.setGeometry(twipsRect(2760, 480, 3615, 495));
+    place(Label2, 2760, 480, 3615, 495);
     opaque(Label2, cyan);
-    Label2.setFont(designFont("Garamond", 14.25, true));
+    setDesignFont(Label2, "Garamond", 14.25, true);
 
-    Label1.setGeometry(twipsRect(840, 1200, 6975, 4095));
+    place(Label1, 840, 1200, 6975, 4095);
     opaque(Label1, white);
-    Label1.setFont(designFont("Garamond", 12, false));
+    setDesignFont(Label1, "Garamond", 12, false);
 
-    Label3.setGeometry(twipsRect(3000, 5520, 975, 495));
+    place(Label3, 3000, 5520, 975, 495);
     Label3.setCaption(QStringLiteral("&Again"));
     opaque(Label3, cyan);
-    Label3.setFont(designFont("Garamond", 15.75, true));
+    setDesignFont(Label3, "Garamond", 15.75, true);
 
-    Label4.setGeometry(twipsRect(4800, 5520, 735, 495));
+    place(Label4, 4800, 5520, 735, 495);
     Label4.setCaption(QStringLiteral("E&xit"));
     opaque(Label4, cyan);
-    Label4.setFont(designFont("Garamond", 15.75, true));
+    setDesignFont(Label4, "Garamond", 15.75, true);
 
     for (ButtonLabel *button : {&Label3, &Label4})
         button->setAccessKeyTarget(client());

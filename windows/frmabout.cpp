@@ -59,27 +59,27 @@ frmAbout::frmAbout(WindowHost &program)
     : ProgramWindow(program, design, accessible), lblAbout(client()), Label1(client()),
       Image1(client()), lblWebLink(client())
 {
-    lblWebLink.setGeometry(twipsRect(1080, 2640, 4335, 255));
+    place(lblWebLink, 1080, 2640, 4335, 255);
     lblWebLink.setCaption(QUrl(webPageAddress()).host());
     whiteOnNavy(lblWebLink);
-    lblWebLink.setFont(designFont("MS Sans Serif", 8.25, true));
+    setDesignFont(lblWebLink, "MS Sans Serif", 8.25, true);
     lblWebLink.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblWebLink.setCursor(Qt::PointingHandCursor); // the custom pointer (99), no picture
     lblWebLink.onClick = handler([this] { lblWebLink_Click(); });
 
-    Image1.setGeometry(twipsRect(840, 600, 840, 840));
+    place(Image1, 840, 600, 840, 840);
     Image1.setIcon(aboutIcon());
 
-    Label1.setGeometry(twipsRect(3360, 3240, 2655, 375));
+    place(Label1, 3360, 3240, 2655, 375);
     Label1.setCaption(QStringLiteral("Press any key to Continue..."));
     whiteOnNavy(Label1);
-    Label1.setFont(designFont("MS Sans Serif", 9.75, false));
+    setDesignFont(Label1, "MS Sans Serif", 9.75, false);
     Label1.onClick = handler([this] { Label1_Click(); });
 
-    lblAbout.setGeometry(twipsRect(720, 600, 4935, 1935));
+    place(lblAbout, 720, 600, 4935, 1935);
     lblAbout.setCaption(QStringLiteral("Runtime Info"));
     whiteOnNavy(lblAbout);
-    lblAbout.setFont(designFont("Garamond", 12, true));
+    setDesignFont(lblAbout, "Garamond", 12, true);
     lblAbout.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblAbout.onClick = handler([this] { lblAbout_Click(); });
 }

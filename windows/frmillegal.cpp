@@ -25,15 +25,15 @@ constexpr AccessibleDesign accessible{QAccessible::AlertMessage, "Please Enter a
 frmillegal::frmillegal(WindowHost &program)
     : ProgramWindow(program, design, accessible), Label1(client()), Label2(client())
 {
-    Label1.setGeometry(twipsRect(960, 480, 3135, 375));
+    place(Label1, 960, 480, 3135, 375);
     Label1.setCaption(QStringLiteral("Please Enter a Valid Name !"));
     opaque(Label1, cyan);
-    Label1.setFont(designFont("Garamond", 14.25, false));
+    setDesignFont(Label1, "Garamond", 14.25, false);
 
-    Label2.setGeometry(twipsRect(1920, 1440, 735, 375));
+    place(Label2, 1920, 1440, 735, 375);
     Label2.setCaption(QStringLiteral("&Okay"));
     opaque(Label2, cyan);
-    Label2.setFont(designFont("Garamond", 15.75, true));
+    setDesignFont(Label2, "Garamond", 15.75, true);
     Label2.setAccessKeyTarget(client());
     Label2.onClick = handler([this] { Label2_Click(); });
 

@@ -26,10 +26,10 @@ constexpr std::int16_t pauseTicks = 7;
 frminterpreting::frminterpreting(WindowHost &program)
     : ProgramWindow(program, design, accessible), Label1(client())
 {
-    Label1.setGeometry(twipsRect(1440, 960, 2055, 375));
+    place(Label1, 1440, 960, 2055, 375);
     Label1.setCaption(QStringLiteral("Interpreting......."));
     opaque(Label1, teal);
-    Label1.setFont(designFont("MS Sans Serif", 12, true));
+    setDesignFont(Label1, "MS Sans Serif", 12, true);
 
     addTimer(Timer2, 250, [this] { Timer2_Timer(); });
     addAnimation(Timer3, 100, [this] { Timer3_Timer(); });

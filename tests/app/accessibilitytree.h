@@ -128,6 +128,25 @@ inline void addEveryWindowsTree()
         QTest::newRow(nameOf(row.window)) << row.window << row.typed << row.tree;
 }
 
+// The elements under `node`, itself first, each before its children, as a
+// reader walks them; hidden ones are left out, as Qt's UI Automation
+// provider leaves them out and Orca passes them over.
+inline void readTree(QAccessibleInterface *node, int depth, Tree &tree)
+{
+    Element element{depth, node->role(), node->text(QAccessible::Name),
+                    node->text(QAccessible::Description), node->text(QAccessible::Value)};
+    if (QAccessibleActionInterface *actions = node->actionInterface())
+        element.actions = actions->actionNames();
+    tree.append(element);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child || !child->isValid() || child->state().invisible)
+            continue;
+        QCOMPARE(child->parent(), node);
+        readTree(child, depth + 1, tree);
+    }
+}
+
 // Compares a tree read from a window with the table's, element by element,
 // and names the first that differs.
 inline void compareTrees(const Tree &read, const Tree &expected)

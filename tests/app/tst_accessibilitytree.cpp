@@ -11,29 +11,6 @@
 #include "tests/app/accessibilitytree.h"
 #include "tests/app/testprogram.h"
 
-namespace {
-
-// The elements under `node`, itself first, each before its children, as a
-// reader walks them; hidden ones are left out, as Qt's UI Automation
-// provider leaves them out and Orca passes them over.
-void walk(QAccessibleInterface *node, int depth, Tree &tree)
-{
-    Element element{depth, node->role(), node->text(QAccessible::Name),
-                    node->text(QAccessible::Description), node->text(QAccessible::Value)};
-    if (QAccessibleActionInterface *actions = node->actionInterface())
-        element.actions = actions->actionNames();
-    tree.append(element);
-    for (int i = 0; i < node->childCount(); ++i) {
-        QAccessibleInterface *child = node->child(i);
-        if (!child || !child->isValid() || child->state().invisible)
-            continue;
-        QCOMPARE(child->parent(), node);
-        walk(child, depth + 1, tree);
-    }
-}
-
-} // namespace
-
 class TestAccessibilityTree : public QObject {
     Q_OBJECT
 
@@ -65,7 +42,7 @@ void TestAccessibilityTree::everyWindowsTreeAsRead()
     QCOMPARE(application->role(), QAccessible::Application);
     QVERIFY(application->indexOfChild(root) >= 0);
     Tree read;
-    walk(root, 0, read);
+    readTree(root, 0, read);
     if (QTest::currentTestFailed())
         return;
     compareTrees(read, tree);

@@ -217,6 +217,8 @@ private slots:
     void movedWindowIsPutBackUntilItStays();
     void refusalsCountAgainOnEveryMove();
     void movesWhileWaitedOutDoNotPutOffThePutBack();
+    void resizedWindowKeepsItsCentre_data();
+    void resizedWindowKeepsItsCentre();
     void alarmRingsOncePerStart();
     void windowLeftAloneOnceGone_data();
     void windowLeftAloneOnceGone();
@@ -523,6 +525,58 @@ void TestKeptPlacement::movesWhileWaitedOutDoNotPutOffThePutBack()
     QCOMPARE(placed.manager->putBackAsks, 0);
     placed.alarm->elapse(10);
     QCOMPARE(placed.manager->putBackAsks, 1);
+}
+
+void TestKeptPlacement::resizedWindowKeepsItsCentre_data()
+{
+    QTest::addColumn<bool>("qtOnly");
+    QTest::addColumn<bool>("movedAndLeft");
+    QTest::newRow("where it was placed") << false << false;
+    QTest::newRow("where it was placed, Qt alone moving it") << true << false;
+    QTest::newRow("where it was moved to and the manager left it") << false << true;
+}
+
+void TestKeptPlacement::resizedWindowKeepsItsCentre()
+{
+    // Zoomed by the text size while shown: 1.5 times, 1.25 times (an odd
+    // number of pixels larger), and back to the design's size.
+    QFETCH(bool, qtOnly);
+    QFETCH(bool, movedAndLeft);
+    Memory memory;
+    Placed placed(true, memory);
+    placed.manager->qtOnly = qtOnly;
+    placed.manager->announced = titleFrame;
+    placed.placement->show();
+    placed.waitedOutUntilQuiet();
+    QPoint before = centred(primaryArea, titleFrame);
+    QCOMPARE(placed.where(), before);
+    if (movedAndLeft) {
+        placed.manager->dropPutBacks = desktop::KeptPlacement::maxPutBacks + 10;
+        placed.movedAway();
+        placed.waitedOutUntilQuiet();
+        QCOMPARE(placed.where(), before + QPoint(40, 30));
+        before = placed.where();
+        placed.manager->dropPutBacks = 0;
+    }
+
+    const struct {
+        QSize size;
+        QPoint place;
+    } steps[] = {{QSize(450, 300), before - QPoint(75, 50)},
+                 {QSize(375, 251), before - QPoint(38, 26)},
+                 {windowSize, before}};
+    for (const auto &step : steps) {
+        placed.placement->resize(step.size);
+        placed.waitedOutUntilQuiet();
+        QCOMPARE(placed.window.size(), step.size);
+        QCOMPARE(placed.window.minimumSize(), step.size);
+        QCOMPARE(placed.window.maximumSize(), step.size);
+        QCOMPARE(placed.where(), step.place);
+        // Kept there from then on.
+        placed.movedAway();
+        placed.waitedOutUntilQuiet();
+        QCOMPARE(placed.where(), step.place);
+    }
 }
 
 void TestKeptPlacement::alarmRingsOncePerStart()
