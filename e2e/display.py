@@ -35,13 +35,13 @@ class Weston:
     of the X desktop, where xdotool's keys reach its clients and its output
     can be seen."""
 
-    def __init__(self, runtime_dir, backend="headless-backend.so"):
+    def __init__(self, runtime_dir, backend="headless-backend.so", size=(800, 600)):
         self.socket = "vantrel-e2e-{}".format(os.getpid())
         self.path = os.path.join(runtime_dir, self.socket)
         self.log = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
             ["weston", "--backend=" + backend, "--use-pixman", "--socket=" + self.socket,
-             "--idle-time=0", "--width=800", "--height=600"],
+             "--idle-time=0", "--width={}".format(size[0]), "--height={}".format(size[1])],
             env=dict(os.environ, XDG_RUNTIME_DIR=runtime_dir), stdin=subprocess.DEVNULL,
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
         wait_for("weston's socket", lambda: (True if os.path.exists(self.path) else None,
