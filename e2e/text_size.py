@@ -19,7 +19,7 @@ import subprocess
 import sys
 
 from checks import TIMEOUT, check, wait_for
-from design import DRAWN_BORDER, TWIPS_PER_PIXEL
+from design import CLIENT_TWIPS, DRAWN_BORDER, TWIPS_PER_PIXEL
 from display import Weston
 from processes import run, stop_process
 from programcase import ProgramCase
@@ -27,10 +27,8 @@ from xinput import press, type_text
 
 NAMESPACE = "org.gnome.desktop.interface"
 KEY = "text-scaling-factor"
-# Each window's client area in twips, and the title bar the program draws
-# on the result window itself where Wayland leaves that to the client.
-CLIENTS = {"main": (7815, 3420), "pause": (4680, 2490), "result": (8460, 6240),
-           "notice": (4680, 2295), "about": (6060, 3630)}
+# The title bar the program draws on the result window itself, where
+# Wayland leaves that to the client.
 DRAWN_TITLE = 360
 # Room for the largest window at 1.5, inside the X desktop's screen.
 WESTON_SIZE = (1000, 720)
@@ -45,7 +43,7 @@ TOLD = re.compile(r"xdg_surface@(\d+)\.set_window_geometry\(0, 0, (\d+), (\d+)\)
 def window_size(window, scale):
     """The window's size in pixels at scale, as the design gives it times the
     factor: its client area, the drawn title bar, and the 1-pixel border."""
-    width, height = CLIENTS[window]
+    width, height = CLIENT_TWIPS[window]
     title = DRAWN_TITLE if window == "result" else 0
     return (width * scale / TWIPS_PER_PIXEL + 2 * DRAWN_BORDER,
             (height + title) * scale / TWIPS_PER_PIXEL + 2 * DRAWN_BORDER)
