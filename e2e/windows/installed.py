@@ -11,8 +11,8 @@ Linux build's, and uninstalled silently again. From e2e/windows/:
         python3 -m unittest -v installed.WindowsRelease.test_install   (then the others)
 
 Each case runs in the Wine prefix WINEPREFIX names (test_install makes it
-afresh) and waits, at its end, until every Wine process of the prefix has
-ended.
+afresh from the build's template, VANTREL_WINE_TEMPLATE) and waits, at its
+end, until every Wine process of the prefix has ended.
 """
 
 import fcntl
@@ -37,6 +37,8 @@ from design import (CLIENT_TWIPS, DRAWN_BORDER, MAIN_BOX, RESULT_CAPTION,  # noq
 from flashcount import (Recording, check_still, describe_flashes, flash_report,  # noqa: E402
                         name_box, points_inside, settled)
 from processes import run  # noqa: E402
+from prefixes import PrefixCase  # noqa: E402
+import prefixes  # noqa: E402
 from xinput import click_at, press, type_text  # noqa: E402
 from screengrab import WindowGrabber  # noqa: E402
 from xserver import StructureWatch, frame_extents, work_area, x_geometry, x_property  # noqa: E402
@@ -158,10 +160,7 @@ def check_executable(path, subsystem):
 
 
 def step_install(setup):
-    prefix = os.environ["WINEPREFIX"]
-    subprocess.run(["rm", "-rf", prefix], check=True)
-    boot = wine("wineboot", "-i", capture_output=True, timeout=WINE_TIMEOUT)
-    check(boot.returncode == 0, "wineboot failed: {}".format(boot.stderr))
+    prefixes.make(os.environ["WINEPREFIX"])
     # Debian's Wine 8 reports Windows 7 unless told, which the installer
     # refuses.
     wine("winecfg", "-v", "win10", capture_output=True, timeout=WINE_TIMEOUT, check=True)
@@ -849,10 +848,14 @@ def step_uninstall():
         user_path()))
 
 
-class WindowsRelease(unittest.TestCase):
+class WindowsRelease(PrefixCase):
     """One step a case, run by CTest in this order on the one prefix: the
     installer in VANTREL_SETUP, the Linux build to compare with in
-    VANTREL_LINUX_PROGRAM."""
+    VANTREL_LINUX_PROGRAM. The uninstall, last, removes the prefix unless a
+    case has failed in it."""
+
+    def prefix_done(self):
+        return self._testMethodName == "test_uninstall"
 
     def test_install(self):
         step_install(os.environ["VANTREL_SETUP"])

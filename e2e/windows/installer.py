@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: LicenseRef-freeware
 
 """The installer and uninstaller under Wine, each case in a fresh prefix of
-its own (WINEPREFIX) with the installer in VANTREL_SETUP: the user's PATH
+its own (WINEPREFIX, made from VANTREL_WINE_TEMPLATE) with the installer in VANTREL_SETUP: the user's PATH
 of any length given back as it was, an install into another folder, a
 running copy, Windows older than 10. From e2e/windows/:
 
@@ -28,6 +28,8 @@ from checks import check, wait_for  # noqa: E402
 from installed import (SHORTCUT, WINE_TIMEOUT, install_dir, installed_files,  # noqa: E402
                        registered, start_menu, wait_for_prefix, wine, wine_environment,
                        wine_path)
+from prefixes import PrefixCase  # noqa: E402
+import prefixes  # noqa: E402
 
 REG_SZ, REG_EXPAND_SZ, REG_DWORD = 1, 2, 4
 ENVIRONMENT = r"HKEY_CURRENT_USER\Environment"
@@ -36,10 +38,7 @@ ENVIRONMENT = r"HKEY_CURRENT_USER\Environment"
 def fresh_prefix(version="win10"):
     """A new prefix, reporting that version of Windows (Debian's Wine 8
     reports 7 unless told)."""
-    prefix = os.environ["WINEPREFIX"]
-    subprocess.run(["rm", "-rf", prefix], check=True)
-    boot = wine("wineboot", "-i", capture_output=True, timeout=WINE_TIMEOUT)
-    check(boot.returncode == 0, "wineboot failed: {}".format(boot.stderr))
+    prefixes.make(os.environ["WINEPREFIX"])
     wine("winecfg", "-v", version, capture_output=True, timeout=WINE_TIMEOUT, check=True)
     wait_for_prefix()
 
@@ -190,7 +189,8 @@ def check_installed(folder):
     check(os.path.exists(os.path.join(start_menu(), SHORTCUT)), "no Start-menu entry")
 
 
-class Installer(unittest.TestCase):
+class Installer(PrefixCase):
+    """Each case in a prefix of its own, removed when it passes."""
 
     def test_path(self):
         """Every PATH comes back exactly as it was after an install and an

@@ -28,6 +28,9 @@ import threading
 import unittest
 import zipfile
 
+from prefixes import PrefixCase  # noqa: E402
+import prefixes  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 VERSION = "2.0.0.0"
@@ -36,6 +39,12 @@ FOLDER = "vantrel-" + VERSION
 
 def build():
     return os.environ.get("VANTREL_WINDOWS_BUILD", os.path.join(SOURCE, "build-windows"))
+
+
+def case_prefix(name):
+    """A case's own Wine prefix, in the build beside the other cases' (and
+    on its file system, where the template's files can be shared)."""
+    return os.path.join(build(), "e2e", "windows", name + "-prefix")
 
 
 def package(kind):
@@ -206,22 +215,26 @@ def png_pixels(path):
     return width, height, b"".join(rows)
 
 
-class Style(unittest.TestCase):
+class Style(PrefixCase):
     """The portable program started on an X desktop (under e2e/desktop.sh)
     in a Wine prefix of its own loads the style Qt draws Windows' controls
     with from its own folder, as Qt's plugin loader reports it."""
 
+    def prefix(self):
+        return case_prefix("style")
+
     def test_vista_style_loads_from_the_folder(self):
-        work = tempfile.mkdtemp(prefix="vantrel-style-")
-        env = wine_environment(os.path.join(work, "prefix"))
+        work = tempfile.TemporaryDirectory(prefix="vantrel-style-")
+        self.addCleanup(work.cleanup)
+        work = work.name
+        env = wine_environment(self.prefix())
         # Wine hands on QT_* variables only as WINEQT_*.
         env.update(WINEQT_DEBUG_PLUGINS="1", WINEQT_FORCE_STDERR_LOGGING="1")
         process = None
         try:
             with zipfile.ZipFile(package("portable.zip")) as z:
                 z.extractall(work)
-            subprocess.run(["wine", "wineboot", "-i"], env=env, capture_output=True,
-                           check=True, timeout=300)
+            prefixes.make(self.prefix())
             log_path = os.path.join(work, "plugins.log")
             with open(log_path, "wb") as log:
                 process = subprocess.Popen(["wine", os.path.join(work, FOLDER, "vantrel.exe")],
@@ -242,7 +255,6 @@ class Style(unittest.TestCase):
                 process.kill()
             subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
             subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=300)
-            shutil.rmtree(work, ignore_errors=True)
 
 
 def qt_prefix():
@@ -354,9 +366,12 @@ class Manifests(unittest.TestCase):
 APP_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
-class Entry(unittest.TestCase):
+class Entry(PrefixCase):
     """winget's manifest against the uninstall entry the installer wrote in
     the shared prefix: winget finds the installed copy by that entry."""
+
+    def prefix_done(self):
+        return False  # the uninstall's, after this
 
     def test_manifest_matches_the_uninstall_entry(self):
         installer = winget_manifests()["installer"][1]
@@ -460,12 +475,16 @@ class TimeStampAuthority:
         self.server.server_close()
 
 
-class Signing(unittest.TestCase):
+class Signing(PrefixCase):
     """The packages made again from the build's installed tree, signed with
     a certificate made here; every executable a user runs must verify.
-    Made again unsigned, they are the build's to the byte."""
+    Made again unsigned, they are the build's to the byte. Each set of
+    packages, with its copy of the tree, is removed once checked."""
 
     PASSWORD = "throw-away pass phrase"
+
+    def prefix(self):
+        return case_prefix("signing")
 
     @classmethod
     def setUpClass(cls):
@@ -510,9 +529,14 @@ class Signing(unittest.TestCase):
         result = subprocess.run(command, env=env, capture_output=True, text=True)
         return result, stage, outputs
 
+    def packages_folder(self):
+        """A folder for one set of packages, removed at the case's end."""
+        folder = tempfile.mkdtemp(dir=self.work)
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        return folder
+
     def test_signed_release_verifies(self):
-        folder = os.path.join(self.work, "signed")
-        os.mkdir(folder)
+        folder = self.packages_folder()
         result, stage, outputs = self.make_packages(folder, {
             "VANTREL_SIGNING_CERT": self.pkcs12, "VANTREL_SIGNING_PASSWORD": self.PASSWORD,
             "VANTREL_SIGNING_TIMESTAMP": self.tsa.url})
@@ -537,10 +561,9 @@ class Signing(unittest.TestCase):
     def installed_uninstaller(self, setup):
         """The uninstaller as the installer writes it, in a Wine prefix of
         its own (NSIS makes it at install time from what it carries)."""
-        prefix = os.path.join(self.work, "prefix")
+        prefix = self.prefix()
         env = wine_environment(prefix)
-        subprocess.run(["wine", "wineboot", "-i"], env=env, capture_output=True, check=True,
-                       timeout=300)
+        prefixes.make(prefix)
         # Debian's Wine 8 reports Windows 7 unless told, which the installer
         # refuses.
         subprocess.run(["wine", "winecfg", "-v", "win10"], env=env, capture_output=True,
@@ -556,8 +579,7 @@ class Signing(unittest.TestCase):
     def test_made_again_the_same_bytes(self):
         # Unsigned, from the same installed tree at the same commit: the
         # same zip and source, byte for byte (strip's PE time included).
-        folder = os.path.join(self.work, "again")
-        os.mkdir(folder)
+        folder = self.packages_folder()
         result, _, outputs = self.make_packages(folder, {})
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         for kind, made in (("portable.zip", outputs["zip"]),
@@ -575,8 +597,8 @@ class Signing(unittest.TestCase):
                         {"VANTREL_SIGNING_PASSWORD": self.PASSWORD},
                         {"VANTREL_SIGNING_CERT": self.pkcs12,
                          "VANTREL_SIGNING_PASSWORD": "not the password"}):
-            with self.subTest(sorted(environ)):
-                folder = tempfile.mkdtemp(dir=self.work)
+            with self.subTest(sorted(environ)), \
+                    tempfile.TemporaryDirectory(dir=self.work) as folder:
                 result, _, outputs = self.make_packages(folder, environ)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertEqual([k for k, path in outputs.items() if os.path.exists(path)],
