@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QWidget>
 #include <QtTest>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -162,6 +164,8 @@ private slots:
     void heldButtonDefersThePutBack_data();
     void heldButtonDefersThePutBack();
     void unseenFromTheMapUntilInPlace();
+    void everyWindowKeepsItsCentreAsItZooms_data();
+    void everyWindowKeepsItsCentreAsItZooms();
 };
 
 void TestPlacement::everyWindowShowsCentred_data()
@@ -375,6 +379,41 @@ void TestPlacement::unseenFromTheMapUntilInPlace()
     QCOMPARE(transparentAtMap, std::optional(true));
     QVERIFY(frameWhenSeen);
     QCOMPARE(*placeWhenSeen, centredWithFrame(window, *frameWhenSeen));
+}
+
+void TestPlacement::everyWindowKeepsItsCentreAsItZooms_data()
+{
+    QTest::addColumn<Window>("window");
+    for (Window window : everyWindow)
+        QTest::newRow(nameOf(window)) << window;
+}
+
+// The text size changed while a window is up: the window takes the new size
+// in one move and resize about its centre, as the window system has it, and
+// is where it was to the pixel once back at 100 %.
+void TestPlacement::everyWindowKeepsItsCentreAsItZooms()
+{
+    QFETCH(Window, window);
+    TestProgram t;
+    forms::Form *form = reach(t, window);
+    QVERIFY(form && QTest::qWaitForWindowExposed(form));
+    if (window == Window::Pause) // held off its end while it is watched
+        static_cast<frminterpreting &>(*form).tickCount = std::numeric_limits<std::int16_t>::min();
+    const auto where = [form] { return onX11() ? placeOnX(*form) : form->geometry().topLeft(); };
+    QTRY_COMPARE_WITH_TIMEOUT(where(), form->geometry().topLeft(), 10000);
+    const QPoint place = where();
+    const QSize size = form->size();
+    for (const double scale : {1.5, 1.25, 1.0}) {
+        t.program.setTextScale(scale);
+        const QSize zoomed = form->size();
+        // Half the growth each way, rounded down: back at 100 % exactly.
+        const QPoint expected(int(std::floor(place.x() + (size.width() - zoomed.width()) / 2.0)),
+                              int(std::floor(place.y() + (size.height() - zoomed.height()) / 2.0)));
+        QTRY_COMPARE_WITH_TIMEOUT(where(), expected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->geometry(), QRect(expected, zoomed), 10000);
+    }
+    QCOMPARE(form->size(), size);
+    QCOMPARE(where(), place);
 }
 
 QTEST_MAIN(TestPlacement)
