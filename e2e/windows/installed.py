@@ -522,9 +522,10 @@ def check_zoomed(xid, what, scale):
 def step_text_size():
     """Started with Windows' text size at 150 %, every window comes up at
     1.5 times the design; the size changed to 125 % while the program runs
-    (saved and announced, as the Settings app does) is taken by the next
-    window opened. The setting is removed again at the end, for the cases
-    that follow in the prefix."""
+    (saved and announced, as the Settings app does) is taken at once by the
+    open result window, still centred, and by the next window opened. The
+    setting is removed again at the end, for the cases that follow in the
+    prefix."""
     program = os.path.join(install_dir(), "vantrel.exe")
     log = tempfile.TemporaryFile()
     process = None
@@ -559,6 +560,8 @@ def step_text_size():
         check_zoomed(result, "result", 1.5)
 
         set_text_size(125)
+        check_zoomed(result, "result", 1.25)
+        check_centred(result, "result window at the new size", framed=True)
         wait_focus(result, "result window")
         press("Return")
         main = only_window("the main window after Again", lambda xid: xid != result)
