@@ -105,6 +105,65 @@ Run startRun(QProcess &process, const QProcessEnvironment &environment, bool sta
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+// What a case's run starts in: the suite's environment without the
+// display and session it has (and, where asked, without its buses), a
+// runtime folder of the case's own, and the display servers the case
+// starts, each named where the run looks for it. They end with the case.
+class ChildDesktop {
+public:
+    enum class Buses { Kept, LeftOut };
+
+    explicit ChildDesktop(Buses buses = Buses::Kept)
+        : m_environment(QProcessEnvironment::systemEnvironment())
+    {
+        for (const char *name :
+             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+            m_environment.remove(QString::fromLatin1(name));
+        if (buses == Buses::LeftOut)
+            for (const char *name : {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"})
+                m_environment.remove(QString::fromLatin1(name));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+    }
+
+    QProcessEnvironment &environment() { return m_environment; }
+    QString runtime() const { return m_runtime.path(); }
+    void set(const char *name, const QString &value)
+    {
+        m_environment.insert(QString::fromLatin1(name), value);
+    }
+
+    // Xvfb, named by DISPLAY; false if it did not start.
+    bool startX()
+    {
+        m_xvfb = std::make_unique<Xvfb>();
+        if (m_xvfb->display().isEmpty())
+            return false;
+        set("DISPLAY", QString::fromLatin1(m_xvfb->display()));
+        return true;
+    }
+    QByteArray xDisplay() const { return m_xvfb ? m_xvfb->display() : QByteArray(); }
+
+    // weston in the runtime folder, a Wayland session's display; false if it
+    // did not start.
+    bool startWayland()
+    {
+        const QByteArray socket("vantrel-test-startup");
+        m_weston = std::make_unique<Weston>(runtime(), socket);
+        if (!m_weston->started())
+            return false;
+        set("WAYLAND_DISPLAY", QString::fromLatin1(socket));
+        set("XDG_SESSION_TYPE", QStringLiteral("wayland"));
+        return true;
+    }
+
+private:
+    // Made first and removed last: weston's socket is in it.
+    QTemporaryDir m_runtime;
+    QProcessEnvironment m_environment;
+    std::unique_ptr<Xvfb> m_xvfb;
+    std::unique_ptr<Weston> m_weston;
+};
+
 } // namespace
 
 void TestStartup::runStartsAndEnds_data()
@@ -137,32 +196,19 @@ void TestStartup::runStartsAndEnds()
     // Built without the probes, the start leaves the choice to Qt.
     if (x11 && wayland && !VANTREL_DISPLAY_PROBES)
         QSKIP("built without the display probes");
-    const QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
-        environment.remove(QString::fromLatin1(name));
-    std::unique_ptr<Xvfb> xvfb;
-    if (x11) {
-        xvfb = std::make_unique<Xvfb>();
-        QVERIFY2(!xvfb->display().isEmpty(), "Xvfb did not start");
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb->display()));
-    }
-    std::unique_ptr<Weston> weston;
+    ChildDesktop child;
+    if (x11)
+        QVERIFY2(child.startX(), "Xvfb did not start");
     if (wayland) {
-        const QByteArray socket("vantrel-test-startup");
-        weston = std::make_unique<Weston>(runtime.path(), socket);
-        QVERIFY2(weston->started(), "weston did not start");
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(socket));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        QVERIFY2(child.startWayland(), "weston did not start");
         // The client's side of the protocol, on standard error.
-        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        child.set("WAYLAND_DEBUG", QStringLiteral("client"));
     }
     if (!chosenPlatform.isNull())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(chosenPlatform));
+        child.set("QT_QPA_PLATFORM", QString::fromLatin1(chosenPlatform));
 
     QProcess process;
-    const Run run = startRun(process, environment);
+    const Run run = startRun(process, child.environment());
     QVERIFY2(!run.crashed, run.err.right(2000).constData());
     QCOMPARE(run.status, 0);
     // What the probe chose was the start's alone: a browser started from a
@@ -218,31 +264,23 @@ void TestStartup::qtThatCannotStartEndsInOneLine()
         QSKIP("no X server (Xvfb) on this platform");
     if (vanishes && !VANTREL_DISPLAY_PROBES)
         QSKIP("built without the display probes");
-    const QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    std::unique_ptr<Xvfb> xvfb;
+    ChildDesktop child;
     std::unique_ptr<RelayedDisplay> relayed;
-    if (x11) {
-        xvfb = std::make_unique<Xvfb>();
-        QVERIFY2(!xvfb->display().isEmpty(), "Xvfb did not start");
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb->display()));
-    }
+    if (x11)
+        QVERIFY2(child.startX(), "Xvfb did not start");
     if (vanishes) {
         // The probe's connection alone is passed on.
-        relayed = std::make_unique<RelayedDisplay>(xvfb->display(), 1);
+        relayed = std::make_unique<RelayedDisplay>(child.xDisplay(), 1);
         QVERIFY2(!relayed->display().isEmpty(), "no display number free");
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(relayed->display()));
+        child.set("DISPLAY", QString::fromLatin1(relayed->display()));
     }
     if (!chosenPlatform.isNull())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(chosenPlatform));
+        child.set("QT_QPA_PLATFORM", QString::fromLatin1(chosenPlatform));
     QProcess process;
     if (noThreads && !limitStackSoNoThreadStarts(process))
         QSKIP("no stack limit for a child process to take on here");
 
-    const Run run = startRun(process, environment);
+    const Run run = startRun(process, child.environment());
     QVERIFY2(!run.crashed, run.err.right(2000).constData());
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QByteArray());
@@ -261,22 +299,17 @@ void TestStartup::probeConnectionOpenUntilQtConnects()
         QSKIP("no X server (Xvfb) on this platform");
     if (!VANTREL_DISPLAY_PROBES)
         QSKIP("built without the display probes");
-    const QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    const Xvfb xvfb;
-    QVERIFY2(!xvfb.display().isEmpty(), "Xvfb did not start");
-    const RelayedDisplay relayed(xvfb.display(), 64);
+    ChildDesktop child;
+    QVERIFY2(child.startX(), "Xvfb did not start");
+    const RelayedDisplay relayed(child.xDisplay(), 64);
     QVERIFY2(!relayed.display().isEmpty(), "no display number free");
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(relayed.display()));
+    child.set("DISPLAY", QString::fromLatin1(relayed.display()));
     // The relay passes no file descriptors, by which Qt has the server's
     // shared memory for the windows' images.
-    environment.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    child.set("QT_XCB_NO_MITSHM", QStringLiteral("1"));
 
     QProcess process;
-    const Run run = startRun(process, environment);
+    const Run run = startRun(process, child.environment());
     QVERIFY2(!run.crashed, run.err.right(2000).constData());
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.contains("platform xcb\n"), run.out.constData());
@@ -313,38 +346,23 @@ void TestStartup::silentBusIsLeftOut()
     QFETCH(bool, full);
     if (!VANTREL_DISPLAY_SERVERS)
         QSKIP("no X server (Xvfb) nor Wayland compositor (weston) on this platform");
-    const QTemporaryDir runtime;
-    const QString busPath = QDir(runtime.path()).filePath(QStringLiteral("bus"));
+    ChildDesktop child(ChildDesktop::Buses::LeftOut);
+    const QString busPath = QDir(child.runtime()).filePath(QStringLiteral("bus"));
     SilentSocket bus;
     QVERIFY2(bus.listen(busPath, full), qPrintable(busPath));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
-                             "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.path());
+    child.set("XDG_CONFIG_HOME", child.runtime());
     if (named)
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=") + busPath);
+        child.set("DBUS_SESSION_BUS_ADDRESS", QStringLiteral("unix:path=") + busPath);
     if (accessibilityBusNamed)
-        environment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=") + busPath + QStringLiteral("-none"));
-    std::unique_ptr<Xvfb> xvfb;
-    std::unique_ptr<Weston> weston;
-    if (wayland) {
-        const QByteArray socket("vantrel-test-startup-bus");
-        weston = std::make_unique<Weston>(runtime.path(), socket);
-        QVERIFY2(weston->started(), "weston did not start");
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(socket));
-        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-    } else {
-        xvfb = std::make_unique<Xvfb>();
-        QVERIFY2(!xvfb->display().isEmpty(), "Xvfb did not start");
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb->display()));
-    }
+        child.set("AT_SPI_BUS_ADDRESS",
+                  QStringLiteral("unix:path=") + busPath + QStringLiteral("-none"));
+    if (wayland)
+        QVERIFY2(child.startWayland(), "weston did not start");
+    else
+        QVERIFY2(child.startX(), "Xvfb did not start");
 
     QProcess process;
-    const Run run = startRun(process, environment, true);
+    const Run run = startRun(process, child.environment(), true);
     QVERIFY2(!run.crashed, run.err.right(2000).constData());
     QVERIFY2(run.out.contains("shown 1\n"), (run.out + run.err.right(2000)).constData());
     QCOMPARE(run.status, 0);
@@ -365,22 +383,15 @@ void TestStartup::noBusLeavesNoProcess()
 {
     if (!VANTREL_DISPLAY_SERVERS)
         QSKIP("no X server (Xvfb) on this platform");
-    const QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
-                             "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    ChildDesktop child(ChildDesktop::Buses::LeftOut);
     // Every process the run starts inherits this, and is found by it.
-    const QByteArray mark = "VANTREL_TEST_RUN=" + QFileInfo(runtime.path()).fileName().toLatin1();
-    environment.insert(QString::fromLatin1(mark.first(mark.indexOf('='))),
-                       QString::fromLatin1(mark.sliced(mark.indexOf('=') + 1)));
-    Xvfb xvfb;
-    QVERIFY2(!xvfb.display().isEmpty(), "Xvfb did not start");
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb.display()));
+    const QString runName = QFileInfo(child.runtime()).fileName();
+    child.set("VANTREL_TEST_RUN", runName);
+    const QByteArray mark = "VANTREL_TEST_RUN=" + runName.toLatin1();
+    QVERIFY2(child.startX(), "Xvfb did not start");
 
     QProcess process;
-    const Run run = startRun(process, environment);
+    const Run run = startRun(process, child.environment());
     QVERIFY2(!run.crashed, run.err.right(2000).constData());
     QVERIFY2(run.out.contains("shown 1\n"), (run.out + run.err.right(2000)).constData());
     QCOMPARE(run.status, 0);
