@@ -17,7 +17,6 @@
 
 #include "tests/app/testprogram.h"
 #include "tests/engine/enginetest.h"
-#include "vantrel/version.h"
 #include "windows/frmabout.h"
 
 // One element of a window's tree, in the order a reader walks it: how deep
@@ -62,14 +61,7 @@ inline QList<WindowTree> everyWindowsTree()
     const QString setFocus = QAccessibleActionInterface::setFocusAction();
     const QString holdStill = holdStillHint();
     const QString prompt = QStringLiteral("Please Enter Full Name at your Birth :");
-    const QString pressAnyKey = QStringLiteral("Press any key to Continue...");
-    const QString aboutText = QStringLiteral("Vantrel Dedadaveve\n"
-                                             "Version: " VANTREL_VERSION "\n"
-                                             "Created: January 2004\n"
-                                             "Author: Perrow\n"
-                                             "Freeware\n"
-                                             "\n"
-                                             "For more freewares visit:\n");
+    const QString pressAnyKey = pressAnyKeyText();
     const QString notice = QStringLiteral("Please Enter a Valid Name !");
     // "Ann" comes to 2.
     return {
@@ -110,7 +102,7 @@ inline QList<WindowTree> everyWindowsTree()
          {},
          {{0, QAccessible::Dialog, QStringLiteral("About"), holdStill},
           {1, QAccessible::Client, {}, pressAnyKey},
-          {2, QAccessible::StaticText, aboutText},
+          {2, QAccessible::StaticText, aboutText()},
           {2, QAccessible::StaticText, pressAnyKey},
           // The icon, a picture without words.
           {2, QAccessible::StaticText},

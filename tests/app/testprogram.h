@@ -31,6 +31,7 @@
 #include "forms/twips.h"
 #include "tests/engine/enginetest.h"
 #include "tests/forms/scriptedrandom.h"
+#include "vantrel/version.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
@@ -144,6 +145,20 @@ inline int visibleWindows()
 
 // What every window tells a screen reader of F2.
 inline QString holdStillHint() { return QStringLiteral("Press F2 to stop the colours changing"); }
+
+// About's text and its last line, as the window shows them and a screen
+// reader reads them.
+inline QString aboutText()
+{
+    return QStringLiteral("Vantrel Dedadaveve\n"
+                          "Version: " VANTREL_VERSION "\n"
+                          "Created: January 2004\n"
+                          "Author: Perrow\n"
+                          "Freeware\n"
+                          "\n"
+                          "For more freewares visit:\n");
+}
+inline QString pressAnyKeyText() { return QStringLiteral("Press any key to Continue..."); }
 
 // Types a text key by key, characters outside ASCII included.
 inline void typeText(QWidget *target, const QString &text)

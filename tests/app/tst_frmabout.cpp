@@ -9,21 +9,12 @@
 #include "tests/app/testprogram.h"
 #include "tests/forms/designchecks.h"
 #include "tests/forms/readingchecks.h"
-#include "vantrel/version.h"
 #include "windows/form1.h"
 #include "windows/frmabout.h"
 
 namespace {
 
 using namespace theme;
-
-const QString aboutText = QStringLiteral("Vantrel Dedadaveve\n"
-                                         "Version: " VANTREL_VERSION "\n"
-                                         "Created: January 2004\n"
-                                         "Author: Perrow\n"
-                                         "Freeware\n"
-                                         "\n"
-                                         "For more freewares visit:\n");
 
 // About is opened after part of a name was typed, so that the way back
 // can show that it starts over.
@@ -135,19 +126,18 @@ void TestFrmAbout::labelDesignValues_data()
     const QStringList sans{QStringLiteral("Liberation Sans")};
     QTest::newRow("lblAbout, the text, Garamond 12 bold, centred")
         << "lblAbout"
-        << ControlDesign{{720, 600, 4935, 1935}, aboutText, white, true, Qt::AlignHCenter,
-                         garamondFamily,         16,        true,  false};
+        << ControlDesign{{720, 600, 4935, 1935}, aboutText(), white, true, Qt::AlignHCenter,
+                         garamondFamily,         16,          true,  false};
     QTest::newRow("Label1, Press any key, MS Sans Serif 9.75")
-        << "Label1"
-        << ControlDesign{{3360, 3240, 2655, 375},
-                         "Press any key to Continue...",
-                         white,
-                         true,
-                         Qt::AlignLeft,
-                         sans,
-                         13,
-                         false,
-                         false};
+        << "Label1" << ControlDesign{{3360, 3240, 2655, 375},
+                                     pressAnyKeyText(),
+                                     white,
+                                     true,
+                                     Qt::AlignLeft,
+                                     sans,
+                                     13,
+                                     false,
+                                     false};
     QTest::newRow("lblWebLink, the web page's host, MS Sans Serif 8.25 bold, centred")
         << "lblWebLink"
         << ControlDesign{{1080, 2640, 4335, 255},
@@ -193,7 +183,7 @@ void TestFrmAbout::runtimeInfoUntilActivated()
     QVERIFY(!form.isVisible());
     QCOMPARE(form.lblAbout.caption(), QStringLiteral("Runtime Info"));
     t.program.about.show();
-    QCOMPARE(form.lblAbout.caption(), aboutText);
+    QCOMPARE(form.lblAbout.caption(), aboutText());
 }
 
 void TestFrmAbout::aboutTextOnEveryShowing()
@@ -203,7 +193,7 @@ void TestFrmAbout::aboutTextOnEveryShowing()
         frmAbout *about = reach<frmAbout>(t, partOfAName);
         QVERIFY(about);
         const QString caption = about->lblAbout.caption();
-        QCOMPARE(caption, aboutText);
+        QCOMPARE(caption, aboutText());
         QVERIFY(!caption.contains(QLatin1Char('\r')));
         const QStringList lines = caption.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 8);
@@ -211,7 +201,7 @@ void TestFrmAbout::aboutTextOnEveryShowing()
         QVERIFY(lines[5].isEmpty());
         QCOMPARE(lines[6], QStringLiteral("For more freewares visit:"));
         QVERIFY(lines[7].isEmpty());
-        QCOMPARE(about->lblAbout.accessibleName(), aboutText);
+        QCOMPARE(about->lblAbout.accessibleName(), aboutText());
         about->Label1_Click();
         TestProgram::settle();
         QVERIFY(t.program.form1.isLoaded());
@@ -284,7 +274,7 @@ void TestFrmAbout::clickOnIconLeavesItShown()
 
     QCOMPARE(t.program.about.get(), about);
     QVERIFY(about->isVisible());
-    QCOMPARE(about->lblAbout.caption(), aboutText);
+    QCOMPARE(about->lblAbout.caption(), aboutText());
     QVERIFY(!t.program.form1.isLoaded());
     QCOMPARE(t.endCount, 0);
     QVERIFY(t.opened.isEmpty());
@@ -306,7 +296,7 @@ void TestFrmAbout::webLinkAsksOpenerOnEveryClick()
         QCOMPARE(t.opened.last().scheme(), QStringLiteral("https"));
         QVERIFY_SETTLED_ON(t, Window::About, QByteArray("after a click on the link"));
         QCOMPARE(t.program.about.get(), about);
-        QCOMPARE(about->lblAbout.caption(), aboutText);
+        QCOMPARE(about->lblAbout.caption(), aboutText());
         QCOMPARE(about->lblWebLink.caption(), address.host());
     }
 }
@@ -339,13 +329,13 @@ void TestFrmAbout::screenReaderReadsTheAboutWindow_data()
 {
     QTest::addColumn<QString>("part");
     QTest::addColumn<Reading>("reading");
-    const QString pressAnyKey = QStringLiteral("Press any key to Continue...");
+    const QString pressAnyKey = pressAnyKeyText();
     QTest::newRow("a dialog named About")
         << "window" << Reading{QAccessible::Dialog, QStringLiteral("About"), holdStillHint()};
     QTest::newRow("the focused area says what the keys do")
         << "focus" << Reading{QAccessible::Client, {}, pressAnyKey};
     QTest::newRow("the About text, once activated")
-        << "lblAbout" << Reading{QAccessible::StaticText, aboutText};
+        << "lblAbout" << Reading{QAccessible::StaticText, aboutText()};
     QTest::newRow("Press any key") << "Label1" << Reading{QAccessible::StaticText, pressAnyKey};
     QTest::newRow("the web link") << "lblWebLink"
                                   << Reading{QAccessible::Link, QUrl(webPageAddress()).host()};
