@@ -28,6 +28,7 @@ import tempfile
 import termios
 import time
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -177,6 +178,19 @@ def step_install(setup):
                    os.path.join("licences", "qt-source.txt"),
                    os.path.join("licences", "qt", "LGPL-3.0-only.txt")):
         check(needed in files, "{} not installed in {}: {}".format(needed, folder, files))
+    # The installer carries the code through the x86 branch filter and
+    # puts it back: every file must come out as the portable zip has it.
+    portable = setup[:-len("-setup.exe")] + "-portable.zip"
+    with zipfile.ZipFile(portable) as archive:
+        for entry in archive.infolist():
+            name = entry.filename.split("/", 1)[1]
+            if entry.is_dir() or name == "readme.txt":
+                continue
+            path = os.path.join(folder, *name.split("/"))
+            check(os.path.exists(path), "{} not installed in {}".format(name, folder))
+            with open(path, "rb") as installed:
+                check(installed.read() == archive.read(entry),
+                      "{} installed is not the file the zip holds".format(name))
     check_executable(os.path.join(folder, "vantrel.exe"), GUI)
     check_executable(os.path.join(folder, "vantrel.com"), CONSOLE)
     check(os.path.exists(os.path.join(start_menu(), SHORTCUT)),

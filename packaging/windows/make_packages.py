@@ -17,8 +17,11 @@ the same zip.
 
 import argparse
 import datetime
+import lzma
 import os
+import re
 import shlex
+import shutil
 import subprocess
 import sys
 import zipfile
@@ -74,6 +77,52 @@ def write_source(source, archive, prefix):
         subprocess.run(["gzip", "-9n"], stdin=tar, stdout=out, check=True)
     os.remove(archive + ".part")
     os.replace(archive + ".gz.part", archive)
+
+
+# What the installer carries of the program's code: x86-64 executables and
+# libraries.
+CODE = (".exe", ".com", ".dll")
+
+# x86-64 instructions that address memory relative to the next instruction
+# (RIP-relative: ModRM with mod 00 and r/m 101) by a 32-bit displacement:
+# with REX.W (48, 4C) or without a prefix, MOV, LEA, MOVSXD, CMP, ADD, SUB,
+# TEST, XOR, OR and AND; and CALL and JMP through a pointer (FF 15, FF 25).
+# The three kinds begin with different bytes, so at most one matches at a
+# place; setuphelper.cpp finds the same ones in the same way.
+_OPCODES = bytes([0x8B, 0x8D, 0x89, 0x3B, 0x39, 0x63, 0x03, 0x2B, 0x85, 0x33, 0x0B, 0x23, 0x3A,
+                  0x38, 0x88, 0x8A])
+_RIP_MODRM = bytes(m for m in range(256) if m & 0xC7 == 0x05)
+
+
+def _one_of(values):
+    return b"[" + b"".join(re.escape(bytes([v])) for v in values) + b"]"
+
+
+_RIP_RELATIVE = re.compile(b"(?:" + _one_of(b"\x48\x4c") + _one_of(_OPCODES) + _one_of(_RIP_MODRM) +
+                           b"|" + _one_of(_OPCODES) + _one_of(_RIP_MODRM) +
+                           b"|\xff[\x15\x25])(....)", re.DOTALL)
+
+
+def filter_code(data):
+    """The bytes as the installer carries them, which setuphelper.exe puts
+    back once the installer has written them: each RIP-relative displacement
+    and then, by xz's x86 branch filter, each relative call and jump target
+    made absolute, so that every use of the same data or function has the
+    same four bytes, which LZMA finds repeated. liblzma applies its filter
+    only on the way into a compressor, so its output is taken back out of
+    the fastest LZMA2 raw, past the filter."""
+    addressed = bytearray(data)
+    for match in _RIP_RELATIVE.finditer(data):
+        end = match.end(1)
+        displacement = int.from_bytes(data[end - 4:end], "little")
+        addressed[end - 4:end] = ((displacement + end) & 0xFFFFFFFF).to_bytes(4, "little")
+    lzma2 = [{"id": lzma.FILTER_LZMA2, "preset": 0}]
+    packed = lzma.compress(bytes(addressed), format=lzma.FORMAT_RAW,
+                           filters=[{"id": lzma.FILTER_X86}] + lzma2)
+    filtered = lzma.decompress(packed, format=lzma.FORMAT_RAW, filters=lzma2)
+    if len(filtered) != len(data):
+        sys.exit("the x86 branch filter changed a file's length")
+    return filtered
 
 
 def write_licence_page(stage, files, path):
@@ -137,14 +186,28 @@ def main():
     subprocess.run([*sign, *(os.path.join(args.stage, f) for f in ("vantrel.exe", "vantrel.com"))],
                    check=True)
     out = os.path.dirname(os.path.abspath(args.nsi))
+    # The installer's copies of the code, filtered (the zip takes the
+    # stage's own).
+    filtered = os.path.join(out, "filtered")
+    shutil.rmtree(filtered, ignore_errors=True)
+    code = [f for f in files if f.endswith(CODE)]
+    for f in code:
+        os.makedirs(os.path.dirname(os.path.join(filtered, f)), exist_ok=True)
+        with open(os.path.join(args.stage, f), "rb") as original, \
+                open(os.path.join(filtered, f), "wb") as copy:
+            copy.write(filter_code(original.read()))
+        shutil.copystat(os.path.join(args.stage, f), os.path.join(filtered, f))
     with open(os.path.join(out, "files.nsh"), "w", encoding="utf-8") as nsh:
         for folder in [""] + folders:
             target = "$INSTDIR" + ("\\" + windows(folder) if folder else "")
             nsh.write(f'SetOutPath "{target}"\n')
             for f in files:
                 if os.path.dirname(f) == folder:
-                    nsh.write(f'File "{os.path.join(args.stage, f)}"\n')
+                    source = filtered if f in code else args.stage
+                    nsh.write(f'File "{os.path.join(source, f)}"\n')
         nsh.write('SetOutPath "$INSTDIR"\n')
+        names = " ".join(f'"{windows(f)}"' for f in code)
+        nsh.write(f'!define FILTERED_FILES `{names}`\n')
     with open(os.path.join(out, "unfiles.nsh"), "w", encoding="utf-8") as nsh:
         for f in files:
             nsh.write(f'Delete "$INSTDIR\\{windows(f)}"\n')

@@ -3,6 +3,7 @@
 
 #include "desktop/windows/runningcopy.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 //                                          0 done, 3 not
 //   setuphelper running FOLDER             0 none, 1 a copy runs
 //   setuphelper close FOLDER               0 none runs (any closed), 1 one still runs
+//   setuphelper unfilter FOLDER FILE...    0 each file put back, 1 one not
 //
 // The exit status is the answer, for NSIS's ExecWait.
 namespace {
@@ -329,6 +331,169 @@ int closeCopies(const std::wstring &folder)
     return waitUntilGone(folder, 10000) ? 0 : 1;
 }
 
+// The installer carries the program's executables and libraries with the
+// addresses in their code made absolute (make_packages.py), so that every
+// use of the same function or data has the same four bytes, which LZMA
+// finds repeated: about 7 % less to download. Each file is put back here
+// once written, undoing the two filters in the opposite order.
+//
+// First xz's x86 branch filter, which made the targets of relative calls
+// and jumps (E8, E9) absolute. It keeps, in recent, which of the bytes just
+// before were such opcodes left alone, so as to leave alone what probably
+// is no instruction; undoing it reads the same bytes in the same order, so
+// it takes the same decisions.
+bool signByte(unsigned char byte) { return byte == 0x00 || byte == 0xFF; }
+
+void restoreBranches(std::vector<unsigned char> &data)
+{
+    static const bool convertible[8] = {true, true, true, false, true, false, false, false};
+    static const unsigned shiftBytes[8] = {0, 1, 2, 2, 3, 3, 3, 3};
+    const std::size_t size = data.size();
+    std::uint32_t recent = 0;
+    auto last = static_cast<std::uint32_t>(-5);
+    std::size_t at = 0;
+    while (size >= 5 && at <= size - 5) {
+        if (data[at] != 0xE8 && data[at] != 0xE9) {
+            ++at;
+            continue;
+        }
+        const auto here = static_cast<std::uint32_t>(at);
+        const std::uint32_t since = here - last;
+        last = here;
+        if (since > 5)
+            recent = 0;
+        else
+            for (std::uint32_t step = 0; step < since; ++step)
+                recent = (recent & 0x77) << 1;
+        const unsigned char top = data[at + 4];
+        if (!signByte(top) || !convertible[(recent >> 1) & 7] || (recent >> 1) >= 0x10) {
+            ++at;
+            recent |= 1;
+            if (signByte(top))
+                recent |= 0x10;
+            continue;
+        }
+        std::uint32_t stored = std::uint32_t(top) << 24 | std::uint32_t(data[at + 3]) << 16 |
+                               std::uint32_t(data[at + 2]) << 8 | data[at + 1];
+        std::uint32_t relative = 0;
+        for (;;) {
+            relative = stored - (here + 5);
+            if (recent == 0)
+                break;
+            const unsigned shift = 24 - shiftBytes[recent >> 1] * 8;
+            if (!signByte(static_cast<unsigned char>(relative >> shift)))
+                break;
+            stored = relative ^ ((std::uint32_t(1) << (shift + 8)) - 1);
+        }
+        data[at + 4] = static_cast<unsigned char>(~(((relative >> 24) & 1) - 1));
+        data[at + 3] = static_cast<unsigned char>(relative >> 16);
+        data[at + 2] = static_cast<unsigned char>(relative >> 8);
+        data[at + 1] = static_cast<unsigned char>(relative);
+        at += 5;
+        recent = 0;
+    }
+}
+
+// Then the RIP-relative displacements make_packages.py made absolute (the
+// offset of the next instruction added): MOV, LEA, MOVSXD, CMP, ADD, SUB,
+// TEST, XOR, OR and AND with REX.W (48, 4C) or no prefix, and CALL and JMP
+// through a pointer (FF 15, FF 25), each followed by a ModRM of mod 00 and
+// r/m 101 and the four bytes. The three kinds begin with different bytes;
+// the bytes before each displacement were not changed, so the same places
+// are found, one after another, as they were.
+bool addressingOpcode(unsigned char byte)
+{
+    switch (byte) {
+    case 0x8B:
+    case 0x8D:
+    case 0x89:
+    case 0x3B:
+    case 0x39:
+    case 0x63:
+    case 0x03:
+    case 0x2B:
+    case 0x85:
+    case 0x33:
+    case 0x0B:
+    case 0x23:
+    case 0x3A:
+    case 0x38:
+    case 0x88:
+    case 0x8A:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ripRelative(unsigned char modrm) { return (modrm & 0xC7) == 0x05; }
+
+void restoreAddresses(std::vector<unsigned char> &data)
+{
+    const std::size_t size = data.size();
+    for (std::size_t at = 0; at < size;) {
+        const unsigned char first = data[at];
+        std::size_t opcode = 0;
+        if ((first == 0x48 || first == 0x4C) && at + 2 < size && addressingOpcode(data[at + 1]) &&
+            ripRelative(data[at + 2]))
+            opcode = 3;
+        else if (addressingOpcode(first) && at + 1 < size && ripRelative(data[at + 1]))
+            opcode = 2;
+        else if (first == 0xFF && at + 1 < size && (data[at + 1] == 0x15 || data[at + 1] == 0x25))
+            opcode = 2;
+        if (opcode == 0 || size - at < opcode + 4) {
+            ++at;
+            continue;
+        }
+        const std::size_t end = at + opcode + 4;
+        std::uint32_t value = std::uint32_t(data[end - 1]) << 24 |
+                              std::uint32_t(data[end - 2]) << 16 |
+                              std::uint32_t(data[end - 3]) << 8 | data[end - 4];
+        value -= static_cast<std::uint32_t>(end);
+        for (std::size_t i = 0; i < 4; ++i)
+            data[end - 4 + i] = static_cast<unsigned char>(value >> (8 * i));
+        at = end;
+    }
+}
+
+// The file read whole, put back and written over itself, keeping the time
+// the installer gave it.
+bool restoreFile(const std::wstring &path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool done = false;
+    LARGE_INTEGER size{};
+    FILETIME written{};
+    if (GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF &&
+        GetFileTime(file, nullptr, nullptr, &written)) {
+        std::vector<unsigned char> data(static_cast<std::size_t>(size.QuadPart));
+        DWORD count = 0;
+        if (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &count, nullptr) &&
+            count == data.size()) {
+            restoreBranches(data);
+            restoreAddresses(data);
+            LARGE_INTEGER start{};
+            done = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) &&
+                   WriteFile(file, data.data(), count, &count, nullptr) && count == data.size() &&
+                   SetFileTime(file, nullptr, nullptr, &written);
+        }
+    }
+    return CloseHandle(file) && done;
+}
+
+int restoreFiles(const std::wstring &folder, int count, wchar_t **names)
+{
+    int status = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!restoreFile(folder + L"\\" + names[i]))
+            status = 1;
+    }
+    return status;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -346,5 +511,7 @@ int wmain(int argc, wchar_t **argv)
         return runningCopy(argv[2]) ? 1 : 0;
     if (argc == 3 && command == L"close")
         return closeCopies(argv[2]);
+    if (argc > 3 && command == L"unfilter")
+        return restoreFiles(argv[2], argc - 3, argv + 3);
     return 64;
 }
