@@ -761,6 +761,16 @@ private:
 const QByteArray animatedSettings = "Gtk/EnableAnimations 1\nNet/ThemeName \"Adwaita\"\n";
 const QByteArray stillSettings = "Gtk/EnableAnimations 0\nNet/ThemeName \"HighContrast\"\n";
 
+// Starts a manager made to serve animatedSettings and waits, within a bound
+// generous for a busy machine, until a source reads them: xsettingsd takes
+// the manager's selection some time after it starts.
+bool startedAndRead(XsettingsDaemon &manager)
+{
+    manager.start();
+    return QTest::qWaitFor(
+        [] { return desktop::xsettingsSource(0ms)->animations() == std::optional(true); }, 30000);
+}
+
 } // namespace
 
 void TestSettings::xsettingsFollowed()
@@ -768,9 +778,7 @@ void TestSettings::xsettingsFollowed()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("XSETTINGS are served on X11 alone");
     XsettingsDaemon manager(animatedSettings);
-    manager.start();
-    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource(0ms)->animations() == std::optional(true),
-                             30000);
+    QVERIFY2(startedAndRead(manager), "the manager's settings were not read");
 
     const std::unique_ptr<desktop::SettingsSource> source = desktop::xsettingsSource(0ms);
     QCOMPARE(source->highContrast(), std::optional(false));
@@ -807,9 +815,7 @@ void TestSettings::xsettingsChangedBeforeTheWatch()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("XSETTINGS are served on X11 alone");
     XsettingsDaemon manager(animatedSettings);
-    manager.start();
-    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource(0ms)->animations() == std::optional(true),
-                             30000);
+    QVERIFY2(startedAndRead(manager), "the manager's settings were not read");
 
     const std::unique_ptr<desktop::SettingsSource> source = desktop::xsettingsSource(0ms);
     QCOMPARE(source->animations(), std::optional(true));
@@ -852,9 +858,7 @@ void TestSettings::xsettingsWatchKeepsQtsEvents()
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11)
         QSKIP("XSETTINGS are served on X11 alone");
     XsettingsDaemon manager(animatedSettings);
-    manager.start();
-    QTRY_VERIFY_WITH_TIMEOUT(desktop::xsettingsSource(0ms)->animations() == std::optional(true),
-                             30000);
+    QVERIFY2(startedAndRead(manager), "the manager's settings were not read");
     xcb_connection_t *connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::uint32_t qtsEvents = eventsAsked(connection, root);
