@@ -50,6 +50,12 @@ MAIN_BOX = (3480, 1560, 4095, 375)
 # Each window's client area in twips (width, height).
 CLIENT_TWIPS = {"main": (7815, 3420), "pause": (4680, 2490), "result": (8460, 6240),
                 "notice": (4680, 2295), "about": (6060, 3630)}
+# The result window's client area in pixels, and the title bar the program
+# draws over it where Wayland leaves that to the client: 360 twips high,
+# inside the drawn border.
+RESULT_CLIENT = tuple(twips // TWIPS_PER_PIXEL for twips in CLIENT_TWIPS["result"])
+DRAWN_TITLE_HEIGHT = 360 // TWIPS_PER_PIXEL
+NAVY = (0x00, 0x00, 0x40)
 ABOUT_TEXT_LABEL = (720, 600, 4935, 1935)
 
 

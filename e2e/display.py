@@ -15,19 +15,13 @@ import re
 import unittest
 
 from checks import TIMEOUT, check, wait_for
-from design import TWIPS_PER_PIXEL
+from design import DRAWN_TITLE_HEIGHT, NAVY, RESULT_CLIENT
 from processes import run
 from programcase import ProgramCase
 from xinput import press, type_text
 
 NEEDS_DESKTOP = "vantrel needs a graphical desktop to show its windows"
 
-# The result window's client area, and the title bar the program draws over
-# it where Wayland leaves that to the client: 360 twips high, inside the
-# drawn 1-pixel border.
-RESULT_CLIENT = (8460 // TWIPS_PER_PIXEL, 6240 // TWIPS_PER_PIXEL)
-DRAWN_TITLE_HEIGHT = 360 // TWIPS_PER_PIXEL
-NAVY = (0x00, 0x00, 0x40)
 
 
 class Weston:

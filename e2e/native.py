@@ -16,14 +16,9 @@ import unittest
 from gi.repository import Gio, GLib
 
 from checks import TIMEOUT, check, wait_for
-from design import RESULT_CAPTION, TWIPS_PER_PIXEL, personality_number
+from design import DRAWN_TITLE_HEIGHT, NAVY, RESULT_CAPTION, RESULT_CLIENT, personality_number
 from processes import stop_process
 
-# The result window's client area inside its drawn 1-pixel border, and the
-# title bar the program draws itself where Wayland leaves it to the client.
-RESULT_CLIENT = (8460 // TWIPS_PER_PIXEL, 6240 // TWIPS_PER_PIXEL)
-DRAWN_TITLE_HEIGHT = 360 // TWIPS_PER_PIXEL
-NAVY = (0x00, 0x00, 0x40)
 # Rows above the window where a compositor's own title bar would be.
 DECORATION_ROWS = 10
 NAME = "Max"

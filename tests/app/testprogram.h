@@ -135,6 +135,26 @@ inline forms::Form *formOf(const app::Program &program, Window window)
     return nullptr;
 }
 
+// That window loaded in its program, as the program loads it.
+inline forms::Form &load(TestProgram &t, Window window)
+{
+    switch (window) {
+    case Window::Main:
+        return t.program.form1.load();
+    case Window::Pause:
+        return t.program.interpreting.load();
+    case Window::Result:
+        return t.program.form2.load();
+    case Window::Notice:
+        return t.program.illegal.load();
+    case Window::About:
+        return t.program.about.load();
+    case Window::None:
+        break;
+    }
+    Q_UNREACHABLE();
+}
+
 // The top-level windows on screen, whichever program they belong to.
 inline int visibleWindows()
 {

@@ -31,34 +31,15 @@ const char *const dpiVariable = "VANTREL_TEST_SCREEN_DPI";
 const char *const facesOutVariable = "VANTREL_TEST_FACES_OUT";
 const char *const facesVariable = "VANTREL_TEST_FACES";
 
-enum class Shown { Main, Pause, Result, Notice, About };
-
 const struct {
     const char *name;
-    Shown window;
+    Window window;
     QSize designTwips;
-} windowsDesigned[] = {{"main window", Shown::Main, {7815, 3420}},
-                       {"pause", Shown::Pause, {4680, 2490}},
-                       {"result", Shown::Result, {8460, 6240}},
-                       {"notice", Shown::Notice, {4680, 2295}},
-                       {"About", Shown::About, {6060, 3630}}};
-
-forms::Form &load(TestProgram &t, Shown window)
-{
-    switch (window) {
-    case Shown::Main:
-        return t.program.form1.load();
-    case Shown::Pause:
-        return t.program.interpreting.load();
-    case Shown::Result:
-        return t.program.form2.load();
-    case Shown::Notice:
-        return t.program.illegal.load();
-    case Shown::About:
-        return t.program.about.load();
-    }
-    Q_UNREACHABLE();
-}
+} windowsDesigned[] = {{"main window", Window::Main, {7815, 3420}},
+                       {"pause", Window::Pause, {4680, 2490}},
+                       {"result", Window::Result, {8460, 6240}},
+                       {"notice", Window::Notice, {4680, 2295}},
+                       {"About", Window::About, {6060, 3630}}};
 
 bool near(double actual, double expected) { return std::abs(actual - expected) <= 1.0; }
 
@@ -170,7 +151,7 @@ void TestScreenScale::checkInThisProcess(int dpi)
             where.constData());
         faces << facesOf(designed.name, form);
 
-        if (designed.window == Shown::Result) {
+        if (designed.window == Window::Result) {
             auto &result = static_cast<Form2 &>(form);
             for (int n = 1; n <= engine::personalityCount; ++n) {
                 result.Label1.setCaption(textFor(n));

@@ -43,27 +43,6 @@ double textScaleSaid(double scale)
     return desktop::DesktopSettings({}, std::move(sources)).textScale();
 }
 
-// The window a case loads.
-enum class Shown { Main, Pause, Result, Illegal, About };
-
-// The window loaded in its program, as the program loads it.
-forms::Form &load(TestProgram &t, Shown window)
-{
-    switch (window) {
-    case Shown::Main:
-        return t.program.form1.load();
-    case Shown::Pause:
-        return t.program.interpreting.load();
-    case Shown::Result:
-        return t.program.form2.load();
-    case Shown::Illegal:
-        return t.program.illegal.load();
-    case Shown::About:
-        return t.program.about.load();
-    }
-    Q_UNREACHABLE();
-}
-
 // Within a pixel of the design's size times the factor.
 bool near(int actual, double expected) { return std::abs(actual - expected) <= 1.0; }
 
@@ -128,7 +107,6 @@ protected:
 
 } // namespace
 
-Q_DECLARE_METATYPE(Shown)
 Q_DECLARE_METATYPE(desktop::TitleBars)
 
 class TestTextSize : public QObject {
@@ -149,30 +127,22 @@ private slots:
 
 void TestTextSize::windowZoomsAsAWhole_data()
 {
-    QTest::addColumn<Shown>("window");
+    QTest::addColumn<Window>("window");
     QTest::addColumn<desktop::TitleBars>("titleBars");
     QTest::addColumn<double>("scale");
-    const struct {
-        const char *name;
-        Shown window;
-    } windows[] = {{"main", Shown::Main},
-                   {"pause", Shown::Pause},
-                   {"result", Shown::Result},
-                   {"illegal", Shown::Illegal},
-                   {"about", Shown::About}};
     for (const double scale : {1.25, 1.5, 2.0}) {
-        for (const auto &window : windows)
-            QTest::addRow("%s at %d %%", window.name, int(scale * 100))
-                << window.window << desktop::TitleBars::WindowManager << scale;
+        for (const Window window : everyWindow)
+            QTest::addRow("%s at %d %%", nameOf(window), int(scale * 100))
+                << window << desktop::TitleBars::WindowManager << scale;
         // The title bar the toolkit draws itself zooms with the rest.
         QTest::addRow("result, drawn title bar, at %d %%", int(scale * 100))
-            << Shown::Result << desktop::TitleBars::Drawn << scale;
+            << Window::Result << desktop::TitleBars::Drawn << scale;
     }
 }
 
 void TestTextSize::windowZoomsAsAWhole()
 {
-    QFETCH(Shown, window);
+    QFETCH(Window, window);
     QFETCH(desktop::TitleBars, titleBars);
     QFETCH(double, scale);
 
@@ -246,7 +216,7 @@ void TestTextSize::designSizeWithoutATextSize()
     TestProgram t;
     QCOMPARE(t.program.textScale(), 1.0);
     t.program.setTextScale(textScaleSaid(1.0));
-    const forms::Form &main = load(t, Shown::Main);
+    const forms::Form &main = load(t, Window::Main);
     QCOMPARE(main.client()->size(), QSize(521, 228));
 }
 
