@@ -489,6 +489,8 @@ class Signing(PrefixCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="vantrel-signing-")
+        # Removed however the class ends, its set-up failing included.
+        cls.addClassCleanup(shutil.rmtree, cls.work, ignore_errors=True)
         cls.ca = os.path.join(cls.work, "cert.pem")
         key = os.path.join(cls.work, "key.pem")
         cls.pkcs12 = os.path.join(cls.work, "signer.p12")
@@ -502,11 +504,7 @@ class Signing(PrefixCase):
                         "-out", cls.pkcs12, "-passout", "pass:" + cls.PASSWORD],
                        check=True, capture_output=True)
         cls.tsa = TimeStampAuthority(cls.work)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.tsa.stop()
-        shutil.rmtree(cls.work, ignore_errors=True)
+        cls.addClassCleanup(cls.tsa.stop)
 
     def make_packages(self, folder, environ):
         """make_packages.py as the build runs it, on a copy of the build's
