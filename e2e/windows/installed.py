@@ -15,6 +15,7 @@ afresh from the build's template, VANTREL_WINE_TEMPLATE) and waits, at its
 end, until every Wine process of the prefix has ended.
 """
 
+import contextlib
 import fcntl
 import os
 import pty
@@ -79,6 +80,26 @@ def wait_for_prefix():
     goes on in a copy of itself after the one started has ended)."""
     subprocess.run(["wineserver", "-w"], env=wine_environment(), check=True,
                    timeout=WINE_TIMEOUT)
+
+
+@contextlib.contextmanager
+def installed_program(log, arguments=(), env=None):
+    """vantrel.exe of the installed tree started under Wine, its standard
+    output and error written to log: shown when the case fails inside, and
+    the program ended with the prefix's server if it still runs then."""
+    process = subprocess.Popen(["wine", os.path.join(install_dir(), "vantrel.exe"), *arguments],
+                               env=env or wine_environment(), stdin=subprocess.DEVNULL,
+                               stdout=log, stderr=subprocess.STDOUT)
+    try:
+        yield process
+    except BaseException:
+        log.seek(0)
+        sys.stderr.write(log.read().decode(errors="replace"))
+        raise
+    finally:
+        if process.poll() is None:
+            process.kill()
+            subprocess.run(["wineserver", "-k"], env=wine_environment())
 
 
 def user_folder(variable):
@@ -360,7 +381,6 @@ def check_name_box_menu(main, name):
 
 
 def step_windows():
-    program = os.path.join(install_dir(), "vantrel.exe")
     url_log = os.path.join(os.environ["WINEPREFIX"], "opened-urls")
     if os.path.exists(url_log):
         os.remove(url_log)
@@ -369,9 +389,7 @@ def step_windows():
     # Qt's messages to standard error, not to the debugger, where a face
     # the program embeds and Qt cannot register is told.
     env = dict(wine_environment(), QT_FORCE_STDERR_LOGGING="1")
-    process = subprocess.Popen(["wine", program], env=env, stdin=subprocess.DEVNULL,
-                               stdout=log, stderr=subprocess.STDOUT)
-    try:
+    with installed_program(log, env=env) as process:
         main = only_window("the main window", timeout=WINE_TIMEOUT)
         check_centred(main, "main window")
         check_off_taskbar(main, "main window")
@@ -429,14 +447,6 @@ def step_windows():
         log.seek(0)
         said = log.read().decode(errors="replace")
         check("did not register" not in said, "the embedded faces: {}".format(said))
-    except BaseException:
-        log.seek(0)
-        sys.stderr.write(log.read().decode(errors="replace"))
-        raise
-    finally:
-        if process.poll() is None:
-            process.kill()
-            subprocess.run(["wineserver", "-k"], env=wine_environment())
     wait_for_prefix()
 
 
@@ -462,12 +472,9 @@ def step_flashes():
     """The main window's flashes as designed, counted and reported; after F2
     the main window and the result still; and started as the second
     Start-menu shortcut starts it, still from the first."""
-    program = os.path.join(install_dir(), "vantrel.exe")
     log = tempfile.TemporaryFile()
     for arguments in ([], ["--reduce-motion"]):
-        process = subprocess.Popen(["wine", program, *arguments], env=wine_environment(),
-                                   stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
-        try:
+        with installed_program(log, arguments) as process:
             main = only_window("the main window", timeout=WINE_TIMEOUT)
             wait_focus(main, "main window")
             if not arguments:
@@ -495,14 +502,6 @@ def step_flashes():
             press("Escape")
             status = process.wait(WINE_TIMEOUT)
             check(status == 0, "the program ended with status {}".format(status))
-        except BaseException:
-            log.seek(0)
-            sys.stderr.write(log.read().decode(errors="replace"))
-            raise
-        finally:
-            if process.poll() is None:
-                process.kill()
-                subprocess.run(["wineserver", "-k"], env=wine_environment())
         wait_for_prefix()
 
 
@@ -540,58 +539,48 @@ def step_text_size():
     open result window, still centred, and by the next window opened. The
     setting is removed again at the end, for the cases that follow in the
     prefix."""
-    program = os.path.join(install_dir(), "vantrel.exe")
     log = tempfile.TemporaryFile()
-    process = None
     try:
         set_text_size(150)
-        process = subprocess.Popen(["wine", program], env=wine_environment(),
-                                   stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
-        main = only_window("the main window", timeout=WINE_TIMEOUT)
-        check_zoomed(main, "main", 1.5)
-        wait_focus(main, "main window")
-        press("F1")
-        about = only_window("the About window", lambda xid: xid != main)
-        check_zoomed(about, "about", 1.5)
-        wait_focus(about, "About window")
-        press("k")
-        main = only_window("the main window after About", lambda xid: xid != about)
-        wait_focus(main, "main window")
-        # Okay on an empty box: the notice.
-        press("Return")
-        notice = only_window("the notice", lambda xid: xid != main)
-        check_zoomed(notice, "notice", 1.5)
-        wait_focus(notice, "notice")
-        press("Return")
-        main = only_window("the main window after the notice", lambda xid: xid != notice)
-        wait_focus(main, "main window")
-        name = "Grace Hopper"
-        type_text(name)
-        press("Return")
-        result = only_window("the result window",
-                             lambda xid: caption(xid) == RESULT_CAPTION.format(name),
-                             timeout=WINE_TIMEOUT)
-        check_zoomed(result, "result", 1.5)
+        with installed_program(log) as process:
+            main = only_window("the main window", timeout=WINE_TIMEOUT)
+            check_zoomed(main, "main", 1.5)
+            wait_focus(main, "main window")
+            press("F1")
+            about = only_window("the About window", lambda xid: xid != main)
+            check_zoomed(about, "about", 1.5)
+            wait_focus(about, "About window")
+            press("k")
+            main = only_window("the main window after About", lambda xid: xid != about)
+            wait_focus(main, "main window")
+            # Okay on an empty box: the notice.
+            press("Return")
+            notice = only_window("the notice", lambda xid: xid != main)
+            check_zoomed(notice, "notice", 1.5)
+            wait_focus(notice, "notice")
+            press("Return")
+            main = only_window("the main window after the notice", lambda xid: xid != notice)
+            wait_focus(main, "main window")
+            name = "Grace Hopper"
+            type_text(name)
+            press("Return")
+            result = only_window("the result window",
+                                 lambda xid: caption(xid) == RESULT_CAPTION.format(name),
+                                 timeout=WINE_TIMEOUT)
+            check_zoomed(result, "result", 1.5)
 
-        set_text_size(125)
-        check_zoomed(result, "result", 1.25)
-        check_centred(result, "result window at the new size", framed=True)
-        wait_focus(result, "result window")
-        press("Return")
-        main = only_window("the main window after Again", lambda xid: xid != result)
-        check_zoomed(main, "main", 1.25)
-        wait_focus(main, "main window")
-        press("Escape")
-        status = process.wait(WINE_TIMEOUT)
-        check(status == 0, "the program ended with status {}".format(status))
-    except BaseException:
-        log.seek(0)
-        sys.stderr.write(log.read().decode(errors="replace"))
-        raise
+            set_text_size(125)
+            check_zoomed(result, "result", 1.25)
+            check_centred(result, "result window at the new size", framed=True)
+            wait_focus(result, "result window")
+            press("Return")
+            main = only_window("the main window after Again", lambda xid: xid != result)
+            check_zoomed(main, "main", 1.25)
+            wait_focus(main, "main window")
+            press("Escape")
+            status = process.wait(WINE_TIMEOUT)
+            check(status == 0, "the program ended with status {}".format(status))
     finally:
-        if process is not None and process.poll() is None:
-            process.kill()
-            subprocess.run(["wineserver", "-k"], env=wine_environment())
         set_text_size(None)
         wait_for_prefix()
         log.close()
