@@ -14,7 +14,9 @@
 #include <QUrl>
 #include <QtTest>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -113,6 +115,14 @@ inline const char *nameOf(Window window)
         break;
     }
     return "no window";
+}
+
+// A table of one row a window, in the column "window".
+inline void addEveryWindow()
+{
+    QTest::addColumn<Window>("window");
+    for (const Window window : everyWindow)
+        QTest::newRow(nameOf(window)) << window;
 }
 
 // The window loaded in that place, or null.
@@ -252,6 +262,16 @@ constexpr Window windowOf()
         return Window::Notice;
     else
         return Window::About;
+}
+
+// A window reached as reach() does; the pause held from its end, so that
+// it stays up for as long as a test waits on it, its count still running.
+inline forms::Form *reachAndHold(TestProgram &t, Window window, const QString &typed = {})
+{
+    forms::Form *form = reach(t, window, typed);
+    if (window == Window::Pause && form)
+        static_cast<frminterpreting &>(*form).tickCount = std::numeric_limits<std::int16_t>::min();
+    return form;
 }
 
 // reach() for a window named by its class: reach<frmAbout>(t, "Mary").

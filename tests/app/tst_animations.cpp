@@ -18,7 +18,6 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QtTest>
-#include <limits>
 
 #include "forms/image.h"
 #include "forms/shape.h"
@@ -226,16 +225,6 @@ QList<QTimer *> animationsOf(Window window, forms::Form &form)
         break;
     }
     return {};
-}
-
-// A window reached as reach() does; the pause held from its end, so that
-// it stays up for as long as a test waits on it, its count still running.
-forms::Form *reachAndHold(TestProgram &t, Window window, const QString &typed)
-{
-    forms::Form *form = reach(t, window, typed);
-    if (window == Window::Pause && form)
-        as<frminterpreting>(*form).tickCount = std::numeric_limits<std::int16_t>::min();
-    return form;
 }
 
 // How the window looks in a program held still from its start.

@@ -208,12 +208,7 @@ void TestLifecycle::tickAlreadyDueAfterTheUnloadDoesNothing()
     QCOMPARE(t.random.next(), 0.5);
 }
 
-void TestLifecycle::programEndsWhenTheLastWindowGoes_data()
-{
-    QTest::addColumn<Window>("window");
-    for (Window window : everyWindow)
-        QTest::newRow(nameOf(window)) << window;
-}
+void TestLifecycle::programEndsWhenTheLastWindowGoes_data() { addEveryWindow(); }
 
 void TestLifecycle::programEndsWhenTheLastWindowGoes()
 {

@@ -9,7 +9,6 @@
 #include <QtTest>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -168,12 +167,7 @@ private slots:
     void everyWindowKeepsItsCentreAsItZooms();
 };
 
-void TestPlacement::everyWindowShowsCentred_data()
-{
-    QTest::addColumn<Window>("window");
-    for (Window window : everyWindow)
-        QTest::newRow(nameOf(window)) << window;
-}
+void TestPlacement::everyWindowShowsCentred_data() { addEveryWindow(); }
 
 void TestPlacement::everyWindowShowsCentred()
 {
@@ -254,12 +248,7 @@ void TestPlacement::movedAgainAndAgainComesBackEveryTime()
     }
 }
 
-void TestPlacement::everyWindowStaysOffTheTaskbarAndPager_data()
-{
-    QTest::addColumn<Window>("window");
-    for (Window window : everyWindow)
-        QTest::newRow(nameOf(window)) << window;
-}
+void TestPlacement::everyWindowStaysOffTheTaskbarAndPager_data() { addEveryWindow(); }
 
 void TestPlacement::everyWindowStaysOffTheTaskbarAndPager()
 {
@@ -381,12 +370,7 @@ void TestPlacement::unseenFromTheMapUntilInPlace()
     QCOMPARE(*placeWhenSeen, centredWithFrame(window, *frameWhenSeen));
 }
 
-void TestPlacement::everyWindowKeepsItsCentreAsItZooms_data()
-{
-    QTest::addColumn<Window>("window");
-    for (Window window : everyWindow)
-        QTest::newRow(nameOf(window)) << window;
-}
+void TestPlacement::everyWindowKeepsItsCentreAsItZooms_data() { addEveryWindow(); }
 
 // The text size changed while a window is up: the window takes the new size
 // in one move and resize about its centre, as the window system has it, and
@@ -395,10 +379,8 @@ void TestPlacement::everyWindowKeepsItsCentreAsItZooms()
 {
     QFETCH(Window, window);
     TestProgram t;
-    forms::Form *form = reach(t, window);
+    forms::Form *form = reachAndHold(t, window); // the pause held off its end while watched
     QVERIFY(form && QTest::qWaitForWindowExposed(form));
-    if (window == Window::Pause) // held off its end while it is watched
-        static_cast<frminterpreting &>(*form).tickCount = std::numeric_limits<std::int16_t>::min();
     const auto where = [form] { return onX11() ? placeOnX(*form) : form->geometry().topLeft(); };
     QTRY_COMPARE_WITH_TIMEOUT(where(), form->geometry().topLeft(), 10000);
     const QPoint place = where();

@@ -13,7 +13,6 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -258,14 +257,11 @@ void TestTextSize::openWindowFollowsAChange()
     QFETCH(QList<double>, steps);
 
     TestProgram t(desktop::Motion::Animated, titleBars);
-    const QPointer<forms::Form> form = reach(t, window, typed);
+    // The pause held off its end, its timer running on, while the sizes change.
+    const QPointer<forms::Form> form = reachAndHold(t, window, typed);
     QVERIFY(form);
     QVERIFY(form->isVisible());
     QCOMPARE(form->textScale(), 1.0);
-    if (window == Window::Pause) {
-        // Held off its end, its timer running on, while the sizes change.
-        static_cast<frminterpreting &>(*form).tickCount = std::numeric_limits<std::int16_t>::min();
-    }
     auto *box = window == Window::Main ? &static_cast<Form1 &>(*form).Text1 : nullptr;
     if (box) {
         // Part of the name chosen, the caret at its end.
